@@ -24,7 +24,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/headless.h"
+#include "shells/headless/headless.h"
 #include "app/preferences.h"
 #include "app/startup.h"
 #include "base/game_states.h"

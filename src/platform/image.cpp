@@ -1,12 +1,12 @@
 // SPDX-FileCopyrightText: 2026 The Vorpy developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Picture decoding. The plain 24-bit BMP every picture of the game is, we read
-// ourselves straight into the bitmap; other BMP files go to SDL2's reader once their
-// header has passed our own checks, so a lying header never reaches an allocation.
-// JPEG goes through TurboJPEG, straight into a bitmap or into rows the caller provides.
+// ourselves straight into the bitmap; other BMP files go to the reader the front end
+// gives (the desktop's is SDL2's) once their header has passed our own checks, so a
+// lying header never reaches an allocation. JPEG goes through TurboJPEG, straight into
+// a bitmap or into rows the caller provides.
 #include "platform/image.h"
 
-#include <SDL.h>
 #include <turbojpeg.h>
 
 #include <algorithm>
@@ -134,9 +134,9 @@ std::optional<Channel> channel_of(std::uint32_t mask) {
     return channel;
 }
 
-// SDL's reader knows only the bit-field masks of its own pixel formats. A 32-bit
-// file with other masks is rewritten with the red, green and blue bytes of the
-// usual layout, which SDL does read; nothing for any other file.
+// The desktop's reader knows only the bit-field masks of its own pixel formats. A
+// 32-bit file with other masks is rewritten with the red, green and blue bytes of the
+// usual layout, which it does read; nothing for any other file.
 std::optional<std::vector<std::uint8_t>> with_usual_masks(std::span<const std::uint8_t> file,
                                                           const BmpLayout& layout) {
     constexpr std::size_t masks_at = file_header_bytes + 40;
@@ -170,13 +170,7 @@ std::optional<std::vector<std::uint8_t>> with_usual_masks(std::span<const std::u
     return copy;
 }
 
-using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
-
-SurfacePtr sdl_read_bmp(std::span<const std::uint8_t> file) {
-    SDL_RWops* stream = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
-    if (stream == nullptr) return SurfacePtr(nullptr, SDL_FreeSurface);
-    return SurfacePtr(SDL_LoadBMP_RW(stream, 1), SDL_FreeSurface);
-}
+OtherBmpReader other_bmp_reader = nullptr;
 
 struct TjHandle {
     tjhandle handle = tjInitDecompress();
@@ -190,8 +184,8 @@ struct TjHandle {
 
 // Uncompressed 24-bit rows behind a Windows header: the checked header already
 // holds every row inside the file, so they are read here directly, without the
-// three whole-picture copies SDL's reader and a format conversion would make.
-// Other layouts, OS/2 ones among them, are left to SDL.
+// whole-picture copies another reader and a format conversion would make.
+// Other layouts, OS/2 ones among them, are left to the front end's reader.
 std::optional<Bitmap> read_plain_24_bit(std::span<const std::uint8_t> file,
                                         const BmpLayout& layout) {
     if (layout.bits != 24 || layout.compression != bi_rgb || layout.header_size == 12 ||
@@ -221,32 +215,21 @@ std::optional<Bitmap> decode_bmp(std::span<const std::uint8_t> file) {
     if (!layout) return std::nullopt;
     if (auto plain = read_plain_24_bit(file, *layout)) return plain;
 
-    SurfacePtr surface = sdl_read_bmp(file);
-    if (!surface) {
-        if (const auto rewritten = with_usual_masks(file, *layout)) {
-            surface = sdl_read_bmp(*rewritten);
-        }
+    if (other_bmp_reader == nullptr) return std::nullopt;
+    std::optional<Bitmap> bitmap = other_bmp_reader(file);
+    if (!bitmap) {
+        if (const auto rewritten = with_usual_masks(file, *layout))
+            bitmap = other_bmp_reader(*rewritten);
     }
-    if (!surface || surface->w < 1 || surface->h < 1 || surface->w > max_picture_side ||
-        surface->h > max_picture_side) {
+    if (!bitmap || bitmap->width < 1 || bitmap->height < 1 || bitmap->width > max_picture_side ||
+        bitmap->height > max_picture_side) {
         return std::nullopt;
     }
-    const SurfacePtr argb(SDL_ConvertSurfaceFormat(surface.get(), SDL_PIXELFORMAT_ARGB8888, 0),
-                          SDL_FreeSurface);
-    if (!argb) return std::nullopt;
-
-    Bitmap bitmap(argb->w, argb->h);
-    if (SDL_MUSTLOCK(argb.get()) && SDL_LockSurface(argb.get()) != 0) return std::nullopt;
-    for (int y = 0; y < argb->h; ++y) {
-        const auto* row =
-            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(argb->pixels) +
-                                                   static_cast<std::size_t>(y) * argb->pitch);
-        Pixel* out = &bitmap.pixels[static_cast<std::size_t>(y) * bitmap.width];
-        for (int x = 0; x < argb->w; ++x)
-            out[x] = row[x] & 0x00FFFFFFu;  // the alpha byte is not ours
-    }
-    if (SDL_MUSTLOCK(argb.get())) SDL_UnlockSurface(argb.get());
     return bitmap;
+}
+
+void set_other_bmp_reader(OtherBmpReader reader) {
+    other_bmp_reader = reader;
 }
 
 bool jpeg_size(std::span<const std::uint8_t> file, int& width, int& height) {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/headless.h"
+#include "shells/headless/headless.h"
 #include "app/headless_game.h"
 #include "app/preferences.h"
 #include "app/startup.h"

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/startup.h"
-#include "app/state_dump.h"
+#include "shells/headless/state_dump.h"
 #include "base/paths.h"
 #include "board/board.h"
 #include "board/stage.h"

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The SDL2_mixer audio on the dummy driver: player modes, effects, the device at rest
 // while nothing sounds, and a machine without an audio device.
-#include "platform/sdl_audio.h"
+#include "shells/sdl/sdl_audio.h"
 
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // Game controllers through SDL's virtual joystick on the dummy video driver: the stick's
 // dead zone, the held arrow's repeat, each button's message, and whole games played by a
 // controller alone in-process, one controller plugged in mid-game.
-#include "platform/sdl_pads.h"
+#include "shells/sdl/sdl_pads.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -22,8 +22,8 @@
 #include "menu/windowmenu.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
-#include "platform/sdl_desktop.h"
-#include "platform/sdl_window.h"
+#include "shells/sdl/sdl_desktop.h"
+#include "shells/sdl/sdl_window.h"
 #include "platform/window.h"
 #include "sound/music.h"
 #include "support/messages.h"

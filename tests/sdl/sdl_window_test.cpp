@@ -3,7 +3,7 @@
 // The SDL2 window on the dummy video driver: scale choice, events turned into the
 // window procedure's messages, presenting, and full screen; and the pump's sleep on the
 // dummy driver and on an X server.
-#include "platform/sdl_window.h"
+#include "shells/sdl/sdl_window.h"
 
 #include <SDL.h>
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The headless shell: options, the script's commands, and the run from start-up to
 // the end of the loop or of the script.
-#include "app/headless.h"
+#include "shells/headless/headless.h"
 
 #include <chrono>
 #include <csignal>
@@ -14,7 +14,7 @@
 #include "app/command_line.h"
 #include "app/message_loop.h"
 #include "app/startup.h"
-#include "app/state_dump.h"
+#include "shells/headless/state_dump.h"
 #include "base/random.h"
 #include "board/board.h"
 #include "menu/windowmenu.h"

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SdlWindow: SDL2 window and its window surface; event translation; presenting the
 // changed tiles of the framebuffer; full screen.
-#include "platform/sdl_window.h"
+#include "shells/sdl/sdl_window.h"
 
 #include <SDL.h>
 #include <sys/eventfd.h>
@@ -15,8 +15,8 @@
 
 #include "platform/cp1251.h"
 #include "platform/desktop.h"
-#include "platform/sdl_wayland.h"
-#include "platform/sdl_x11.h"
+#include "shells/sdl/sdl_wayland.h"
+#include "shells/sdl/sdl_x11.h"
 
 namespace platform {
 

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The wait on a native Wayland window's display connection, by libwayland's rules for a
 // connection another part of the program (SDL) also reads.
-#include "platform/sdl_wayland.h"
+#include "shells/sdl/sdl_wayland.h"
 
 #include <poll.h>
 

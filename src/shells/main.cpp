@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Vorpy developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The program's entry: finds the data folder, then picks the shell. The headless shell
-// plays a script; by default the game opens in a real window.
+// The desktop program's entry: finds the data folder, then picks the shell. The headless
+// shell plays a script; by default the game opens in a real SDL2 window.
 #include <cstdint>
 #include <iostream>
 #include <optional>
@@ -10,13 +10,14 @@
 #include <vector>
 
 #include "app/command_line.h"
-#include "app/headless.h"
-#include "app/sdl_shell.h"
 #include "platform/cp1251.h"
 #include "platform/data_folders.h"
 #include "platform/locale.h"
 #include "platform/memory.h"
-#include "platform/sdl_desktop.h"
+#include "shells/headless/headless.h"
+#include "shells/sdl/sdl_bmp.h"
+#include "shells/sdl/sdl_desktop.h"
+#include "shells/sdl/sdl_shell.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ bool use_data_folders(bool headless) {
 
 int main(int argc, char** argv) {
     platform::tune_heap();
+    platform::use_sdl_bmp_reader();
     const std::vector<std::string_view> args(argv + 1, argv + argc);
     // Before anything is read or shown: the data folders and every text follow it.
     platform::set_language(app::chosen_language(args, platform::locale_of_process()));

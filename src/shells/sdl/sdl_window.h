@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "platform/raster.h"
-#include "platform/sdl_pads.h"
+#include "shells/sdl/sdl_pads.h"
 
 struct SDL_Window;
 struct SDL_Cursor;

@@ -4,7 +4,7 @@
 // are drawn by tools/assetgen and compiled into the program from a generated source.
 #pragma once
 
-#include "platform/sdl_window.h"
+#include "shells/sdl/sdl_window.h"
 
 namespace app {
 

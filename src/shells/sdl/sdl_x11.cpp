@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Vorpy developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The window's title and the wait for events, through Xlib on the display SDL opened.
-#include "platform/sdl_x11.h"
+#include "shells/sdl/sdl_x11.h"
 
 #include <poll.h>
 

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SdlPads: controllers opened as SDL reports them, their buttons and stick turned into
 // key messages, and what the pump's sleep watches for them.
-#include "platform/sdl_pads.h"
+#include "shells/sdl/sdl_pads.h"
 
 #include <SDL.h>
 #include <fcntl.h>

@@ -1,7 +1,7 @@
 // SPDX-FileCopyrightText: 2026 The Vorpy developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SdlDesktop: Windows-1251 texts are converted to UTF-8 at this edge.
-#include "platform/sdl_desktop.h"
+#include "shells/sdl/sdl_desktop.h"
 
 #include <SDL.h>
 #include <spawn.h>
@@ -13,8 +13,8 @@
 
 #include "platform/cp1251.h"
 #include "platform/files.h"
-#include "platform/sdl_window.h"
-#include "platform/sdl_x11.h"
+#include "shells/sdl/sdl_window.h"
+#include "shells/sdl/sdl_x11.h"
 
 extern char** environ;
 

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SdlAudio: chunks on reserved channels. A paused channel also counts as playing
 // in SDL_mixer, so "playing" here means playing and not paused.
-#include "platform/sdl_audio.h"
+#include "shells/sdl/sdl_audio.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -10,7 +10,7 @@
 #include <limits>
 
 #include "platform/files.h"
-#include "platform/sdl_window.h"
+#include "shells/sdl/sdl_window.h"
 
 namespace platform {
 

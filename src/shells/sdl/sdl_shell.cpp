@@ -4,7 +4,7 @@
 // due time is reached, whichever is first, so frames run only when they have
 // something to do; once the window is inactive and its one last frame has run it
 // sleeps until input alone.
-#include "app/sdl_shell.h"
+#include "shells/sdl/sdl_shell.h"
 
 #include <algorithm>
 #include <chrono>
@@ -17,15 +17,15 @@
 
 #include "app/message_loop.h"
 #include "app/startup.h"
-#include "app/window_art.h"
+#include "shells/sdl/window_art.h"
 #include "board/board.h"
 #include "flow/flow.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
-#include "platform/sdl_audio.h"
-#include "platform/sdl_desktop.h"
-#include "platform/sdl_window.h"
-#include "platform/sdl_x11.h"
+#include "shells/sdl/sdl_audio.h"
+#include "shells/sdl/sdl_desktop.h"
+#include "shells/sdl/sdl_window.h"
+#include "shells/sdl/sdl_x11.h"
 #include "platform/termination.h"
 #include "platform/window.h"
 
