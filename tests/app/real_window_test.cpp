@@ -282,6 +282,31 @@ TEST_F(RealWindow, FullScreenEnlargesByWholeFactorOnBlackAndComesBack) {
         << "back";
 }
 
+// Minimised, the window is as inactive as without the focus: no frames run, so the score
+// stands still while nobody can see it. Two games of the same seed are ended by SIGTERM a
+// second into play, one of them after six seconds minimised; the kept scores differ by no
+// more than the drain of the moments around the minimising.
+TEST_F(RealWindow, MinimisedTheScoreDoesNotDrain) {
+    const GameRun probe = play("frames 2\ndump\n", "--seed 7");
+    ASSERT_EQ(probe.dumps.size(), 1u) << probe.errors;
+    const std::string new_game = point(probe.last()["item_centres"], "main", 3);
+    const std::string command = "cd '" + folder_.string() +
+                                "' && xvfb-run -a -s '-screen 0 1280x1024x24' '" +
+                                VORPY_SOURCE_DIR + "/tests/app/real_window_minimised.sh' '" +
+                                VORPY_BINARY + "' " + new_game + " > window.log 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << scenario::read_text(file("window.log"));
+    const auto kept_score = [&](const char* name) {
+        const std::string kept = scenario::read_text(file(name));
+        const std::size_t at = kept.find("\nscore ");
+        EXPECT_NE(at, std::string::npos) << name << ": " << kept;
+        return at == std::string::npos ? -1 : std::stoi(kept.substr(at + 7));
+    };
+    const int shown = kept_score("kept_shown.sav"), minimised = kept_score("kept_minimised.sav");
+    EXPECT_GT(shown, 0);
+    EXPECT_LE(shown - minimised, 2) << "the score drained while the window was minimised";
+    EXPECT_GE(shown - minimised, -2);
+}
+
 // The windowed game ended by SIGTERM in the middle of a stage keeps it; started again, its
 // main menu offers the game, which comes back in the pause menu and plays on over the same
 // board as the headless game shows from the same file. A display that goes away while the

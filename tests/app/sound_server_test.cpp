@@ -33,7 +33,9 @@ using scenario::HeadlessGame;
 
 constexpr int rate = 44100;        // the recording's samples a second, one channel
 constexpr double window_s = 0.05;  // the loudness curves' step
-constexpr double silence_rms = 8;  // below this a stretch is silent (full scale 32767)
+// Below this a stretch is silent (full scale 32767): 8 at the sounds' former level, made
+// 0.38 of it for the mix's headroom.
+constexpr double silence_rms = 3;
 
 double seconds_since(Clock::time_point origin, Clock::time_point t) {
     return std::chrono::duration<double>(t - origin).count();
@@ -380,7 +382,9 @@ class SoundServer : public HeadlessGame {
                 const double d = s[j] - 2.0 * s[j - 1] + s[j - 2];  // the hiss's part
                 high += d * d;
             }
-            if (std::sqrt(high / step) > 200) return (take.time_of(i) - since) * 1000;
+            // 200 found the hiss at the effects' former level; they are now made at 0.38
+            // of it, for the mix's headroom, so the bar is lowered with them.
+            if (std::sqrt(high / step) > 60) return (take.time_of(i) - since) * 1000;
         }
         return -1;
     }
@@ -485,6 +489,30 @@ void SoundServer::plays_through(const char* server) {
     for (const double ms : onsets)
         std::printf(" %.0f", ms);
     std::printf(" ms\n");
+
+    // Effects over the bells (refused pairs, one every half second until bells have rung),
+    // then Escape: the pause menu's effect over the menu music it starts. Nothing of all
+    // that was played, the intro and the menu music among it, reached full scale.
+    for (int i = 0; i < 12; ++i) {
+        run("xdotool mousemove --window " + wid + " 54 72 click 1 mousemove --window " + wid +
+            " 594 456 click 1");
+        sleep_s(0.5);
+    }
+    run("xdotool key --window " + wid + " Escape");
+    sleep_s(1.5);
+    run("xdotool key --window " + wid + " Escape");
+    sleep_s(0.5);
+    take = recorder.take();
+    std::size_t at_full_scale = 0;
+    int loudest = 0;
+    for (const std::int16_t sample : take.samples) {
+        const int magnitude = std::abs(static_cast<int>(sample));
+        loudest = std::max(loudest, magnitude);
+        if (magnitude >= 32767) ++at_full_scale;
+    }
+    EXPECT_EQ(at_full_scale, 0u) << "samples at full scale in " << take.samples.size();
+    EXPECT_GT(loudest, 3000) << "the recording is nearly silent";
+    std::printf("the loudest sample of the whole recording: %d of 32767\n", loudest);
     EXPECT_TRUE(game.running());
     kill(game.pid(), SIGTERM);
     for (int i = 0; i < 100 && game.running(); ++i)

@@ -361,6 +361,28 @@ struct MemoryWave {
     static sf_count_t tell(void* self) { return static_cast<MemoryWave*>(self)->pos; }
 };
 
+// An effect built into the program, decoded; nothing when libsndfile cannot read it.
+std::vector<float> effect_samples(Effect effect) {
+    MemoryWave memory{effect_wave(effect)};
+    SF_VIRTUAL_IO io{MemoryWave::length, MemoryWave::seek, MemoryWave::read, MemoryWave::write,
+                     MemoryWave::tell};
+    SF_INFO info{};
+    SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &memory);
+    if (file == nullptr) return {};
+    std::vector<float> samples(static_cast<std::size_t>(info.frames));
+    if (info.channels != 1 || sf_readf_float(file, samples.data(), info.frames) != info.frames)
+        samples.clear();
+    sf_close(file);
+    return samples;
+}
+
+float peak_of(const std::vector<float>& samples) {
+    float peak = 0;
+    for (float s : samples)
+        peak = std::max(peak, std::fabs(s));
+    return peak;
+}
+
 TEST(EffectWaves, AreImaAdpcmMono22050FourBitAndShort) {
     for (Effect effect : {Effect::DELETE_OK, Effect::DELETE_NO, Effect::RESHUFFLE, Effect::VZDOH,
                           Effect::MENU_GO}) {
@@ -376,23 +398,40 @@ TEST(EffectWaves, AreImaAdpcmMono22050FourBitAndShort) {
         EXPECT_EQ(le32(wave, 24), 22050u);
         EXPECT_EQ(le16(wave, 34), 4);  // bits per sample
 
-        MemoryWave memory{wave};
-        SF_VIRTUAL_IO io{MemoryWave::length, MemoryWave::seek, MemoryWave::read, MemoryWave::write,
-                         MemoryWave::tell};
-        SF_INFO info{};
-        SNDFILE* file = sf_open_virtual(&io, SFM_READ, &info, &memory);
-        ASSERT_NE(file, nullptr) << sf_strerror(nullptr);
-        std::vector<float> samples(static_cast<std::size_t>(info.frames));
-        ASSERT_EQ(sf_readf_float(file, samples.data(), info.frames), info.frames);
-        sf_close(file);
-        const double seconds = static_cast<double>(info.frames) / 22050;
+        const std::vector<float> samples = effect_samples(effect);
+        ASSERT_FALSE(samples.empty());
+        const double seconds = static_cast<double>(samples.size()) / 22050;
         // Each effect is short; the sigh may take longer than a second.
         EXPECT_LT(seconds, effect == Effect::VZDOH ? 2.0 : 1.0);
-        float peak = 0;
-        for (float s : samples)
-            peak = std::max(peak, std::fabs(s));
-        EXPECT_GT(peak, 0.3f) << "too quiet to hear";
+        // Made at a share of full scale that leaves the mix its headroom, still well heard.
+        EXPECT_GT(peak_of(samples), 0.2f) << "too quiet to hear";
     }
+}
+
+// The mixer adds what sounds at once: a music (the intro or the menu music), the bells and
+// an effect. Even their loudest samples together stay clear of full scale, so the mix is
+// never clipped, and each is still well above silence.
+TEST_F(GameFolderTest, AMusicTheBellsAndAnEffectTogetherStayBelowFullScale) {
+    const auto file_peak = [](const char* path) {
+        SF_INFO info{};
+        SNDFILE* file = sf_open(path, SFM_READ, &info);
+        EXPECT_NE(file, nullptr) << path;
+        if (file == nullptr) return 1.0f;
+        std::vector<float> samples(static_cast<std::size_t>(info.frames * info.channels));
+        EXPECT_EQ(sf_readf_float(file, samples.data(), info.frames), info.frames);
+        sf_close(file);
+        return peak_of(samples);
+    };
+    const float music = std::max(file_peak("sound/intro.wav"), file_peak("sound/menu.wav"));
+    const float bells = file_peak("sound/bells.wav");
+    float effect = 0;
+    for (Effect e :
+         {Effect::DELETE_OK, Effect::DELETE_NO, Effect::RESHUFFLE, Effect::VZDOH, Effect::MENU_GO})
+        effect = std::max(effect, peak_of(effect_samples(e)));
+    EXPECT_LT(music + bells + effect, 0.95f)
+        << "music " << music << ", bells " << bells << ", effect " << effect;
+    for (const float peak : {music, bells, effect})
+        EXPECT_GT(peak, 0.2f);
 }
 
 }  // namespace

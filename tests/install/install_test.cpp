@@ -224,6 +224,14 @@ TEST_F(InstalledGame, DesktopEntryMetainfoAndManPagePassTheirCheckers) {
         << read_text(metainfo);
     EXPECT_NE(read_text(metainfo).find("<project_license>GPL-3.0-or-later</project_license>"),
               std::string::npos);
+    // What a store shows beside the name: the controls it plays by, its rating and its
+    // two languages.
+    for (const std::string entry :
+         {"<control>pointing</control>", "<control>keyboard</control>",
+          "<control>gamepad</control>", "<content_rating type=\"oars-1.1\"/>", "<lang>ru</lang>",
+          "<lang percentage=\"100\">en</lang>"}) {
+        EXPECT_NE(read_text(metainfo).find(entry), std::string::npos) << entry;
+    }
     EXPECT_NE(read_text(page).find("vorpy " + version), std::string::npos) << read_text(page);
 }
 

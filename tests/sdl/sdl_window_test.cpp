@@ -118,6 +118,71 @@ TEST_F(SdlWindowEvents, BecomeTheWindowProceduresMessages) {
     EXPECT_EQ(got[7].code, 0u);
 }
 
+// A minimised or hidden window is inactive as one without the focus is, whatever focus
+// the window manager leaves it; it is active again once restored with the focus. Each
+// step: the window event, and the activity the game is told of (none when it stays).
+TEST_F(SdlWindowEvents, MinimisedOrHiddenIsInactiveAsWithoutTheFocus) {
+    const struct {
+        const char* step;
+        SDL_WindowEventID event;
+        int told;  // -1: the game is told nothing
+    } steps[] = {
+        {"minimised", SDL_WINDOWEVENT_MINIMIZED, 0},
+        {"focus while minimised", SDL_WINDOWEVENT_FOCUS_GAINED, -1},
+        {"restored with the focus", SDL_WINDOWEVENT_RESTORED, 1},
+        {"hidden", SDL_WINDOWEVENT_HIDDEN, 0},
+        {"shown again", SDL_WINDOWEVENT_SHOWN, 1},
+        {"focus lost", SDL_WINDOWEVENT_FOCUS_LOST, 0},
+        {"minimised without the focus", SDL_WINDOWEVENT_MINIMIZED, -1},
+        {"restored without the focus", SDL_WINDOWEVENT_RESTORED, -1},
+        {"focus back", SDL_WINDOWEVENT_FOCUS_GAINED, 1},
+        {"focus again", SDL_WINDOWEVENT_FOCUS_GAINED, -1},
+    };
+    for (const auto& s : steps) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = s.event;
+        push(e);
+        window_.pump(100);
+        std::vector<Message> got = drain_messages();
+        // Being shown off X11 also asks for a paint (the test below).
+        std::erase_if(got, [](const Message& m) { return m.type == MessageType::paint; });
+        if (s.told < 0) {
+            EXPECT_TRUE(got.empty()) << s.step;
+            continue;
+        }
+        ASSERT_EQ(got.size(), 1u) << s.step;
+        EXPECT_EQ(got[0].type, MessageType::activate) << s.step;
+        EXPECT_EQ(got[0].code, static_cast<std::uint32_t>(s.told)) << s.step;
+    }
+}
+
+// A scale asked for on the command line that would make the window larger than the
+// screen is lowered to the largest that fits; one that fits is kept.
+TEST(SdlWindowScale, AnAskedScaleLargerThanTheScreenIsLowered) {
+    const struct {
+        int asked, screen_w, screen_h, expected;
+    } cases[] = {
+        {2, 1280, 1024, 1},  // 1296 x 1056 is over both sides
+        {2, 1920, 1080, 2}, {3, 1920, 1080, 2},
+        {4, 3840, 2160, 4}, {2, 1296, 1056, 2},  // exactly the screen
+        {1, 640, 480, 1},                        // never below 1
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SdlWindow::fitting_scale(c.asked, c.screen_w, c.screen_h, 648, 528), c.expected)
+            << c.asked << " on " << c.screen_w << "x" << c.screen_h;
+
+    // SDL's dummy display is 1024 x 768: a scale of 2 opens at 1, with one line saying so.
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    testing::internal::CaptureStderr();
+    SdlWindow window;
+    ASSERT_TRUE(window.open(648, 528, 2, "Vorpy"));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(window.scale(), 1);
+    EXPECT_EQ(said,
+              "vorpy: a scale of 2 does not fit the screen (1024 x 768); the window takes 1\n");
+}
+
 // Off X11 no exposure follows the window's showing (a Wayland compositor keeps what the
 // window sent and never asks for a paint): being shown asks for the first paint, or the
 // screens drawn only on request (the menus' items) would never appear.

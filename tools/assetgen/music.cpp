@@ -182,12 +182,19 @@ void reverberate(Track& track, double wet) {
     }
 }
 
-// The track as interleaved stereo samples, its loudest sample at peak.
+// Each sound is made with its loudest sample at its level (0.6 to 0.85) times this share
+// of full scale. A music, the bells and an effect can sound together, and the mixer adds
+// them: with the share their three loudest samples, should they ever meet, stay below full
+// scale (0.38 x (0.85 + 0.8 + 0.8) = 0.93), so the mix is never clipped. The levels keep
+// the balance between the sounds.
+constexpr double mix_share = 0.38;
+
+// The track as interleaved stereo samples, its loudest sample at peak (of the share).
 Sound finish_stereo(const Track& track, std::size_t first, std::size_t count, double peak) {
     float loudest = 1e-6f;
     for (std::size_t i = first; i < first + count; ++i)
         loudest = std::max({loudest, std::fabs(track.left[i]), std::fabs(track.right[i])});
-    const float gain = static_cast<float>(peak) / loudest;
+    const auto gain = static_cast<float>(peak * mix_share / loudest);
     Sound sound;
     sound.rate = sample_rate;
     sound.channels = 2;
@@ -207,7 +214,7 @@ Sound finish_mono(const std::vector<double>& samples, double peak) {
     sound.rate = sample_rate;
     sound.channels = 1;
     for (double s : samples)
-        sound.samples.push_back(static_cast<float>(s * peak / loudest));
+        sound.samples.push_back(static_cast<float>(s * peak * mix_share / loudest));
     return sound;
 }
 

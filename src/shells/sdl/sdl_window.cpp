@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,11 @@ int SdlWindow::choose_scale(int screen_w, int screen_h, int w, int h) {
     return std::max(1, std::min(by_width, by_height));
 }
 
+int SdlWindow::fitting_scale(int asked, int screen_w, int screen_h, int w, int h) {
+    if (w <= 0 || h <= 0) return std::max(asked, 1);
+    return std::max(1, std::min({asked, screen_w / w, screen_h / h}));
+}
+
 bool SdlWindow::connect() {
     if (connected_) return true;
     if (!error_.empty()) return false;  // tried, and no display answered
@@ -128,10 +134,17 @@ bool SdlWindow::open(int w, int h, int scale, std::string_view title) {
     width_ = std::max(w, 1);
     height_ = std::max(h, 1);
     SDL_DisplayMode mode;
+    const bool screen_known = SDL_GetDesktopDisplayMode(0, &mode) == 0;
     if (scale <= 0) {
-        scale = SDL_GetDesktopDisplayMode(0, &mode) == 0
-                    ? choose_scale(mode.w, mode.h, width_, height_)
-                    : 1;
+        scale = screen_known ? choose_scale(mode.w, mode.h, width_, height_) : 1;
+    } else if (screen_known) {
+        // A window larger than the screen cannot be seen whole, nor its corners reached.
+        const int fitting = fitting_scale(scale, mode.w, mode.h, width_, height_);
+        if (fitting < scale) {
+            std::cerr << "vorpy: a scale of " << scale << " does not fit the screen (" << mode.w
+                      << " x " << mode.h << "); the window takes " << fitting << '\n';
+            scale = fitting;
+        }
     }
     scale_ = scale;
     windowed_scale_ = scale;
@@ -216,6 +229,13 @@ void SdlWindow::pump(int timeout_ms) {
     pads_.post_repeats();
 }
 
+void SdlWindow::update_activity() {
+    const bool active = focused_ && !minimised_;
+    if (active == active_) return;
+    active_ = active;
+    post_message({MessageType::activate, active ? 1u : 0u});
+}
+
 void SdlWindow::translate(const void* raw) {
     const SDL_Event& event = *static_cast<const SDL_Event*>(raw);
     if (pads_.translate(event)) return;
@@ -238,17 +258,29 @@ void SdlWindow::translate(const void* raw) {
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
-                    post_message({MessageType::activate, 1});
-                    active_ = true;
+                    focused_ = true;
+                    update_activity();
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
-                    post_message({MessageType::activate, 0});
-                    active_ = false;
+                    focused_ = false;
+                    update_activity();
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    minimised_ = true;
+                    update_activity();
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    minimised_ = false;
+                    update_activity();
                     break;
                 case SDL_WINDOWEVENT_CLOSE:
                     post_message({MessageType::close});
                     break;
                 case SDL_WINDOWEVENT_SHOWN:
+                    minimised_ = false;
+                    update_activity();
                     // An X server asks a window it maps to paint itself (the exposure
                     // below); a Wayland compositor never asks, since it keeps what the
                     // window last sent, so being shown is the first paint's request.
@@ -281,8 +313,9 @@ void SdlWindow::translate(const void* raw) {
             // The click that activates the window may come before the focus event:
             // the window is active for it, so the game does not drop it.
             if (!active_ && SDL_GetKeyboardFocus() == window_) {
-                post_message({MessageType::activate, 1});
-                active_ = true;
+                focused_ = true;
+                minimised_ = false;
+                update_activity();
             }
             post_message(
                 {MessageType::left_button, 0, game_x(event.button.x), game_y(event.button.y)});

@@ -91,8 +91,14 @@ class SdlWindow {
     // the screen is at least twice the client area both ways; otherwise 1.
     static int choose_scale(int screen_w, int screen_h, int w, int h);
 
+    // The scale asked for, or the largest whole factor at which the client area fits the
+    // screen when the one asked for does not (at least 1).
+    static int fitting_scale(int asked, int screen_w, int screen_h, int w, int h);
+
   private:
     void translate(const void* event);
+    // Tells the game when focus and visibility together change whether it is active.
+    void update_activity();
     // Places the game's picture in a window of that size: the largest whole factor
     // that fits, centred.
     void fit(int window_w, int window_h);
@@ -117,7 +123,12 @@ class SdlWindow {
     bool connected_ = false;
     bool whole_owed_ = true;  // the window shows nothing of ours yet, or was uncovered
     std::string error_;
+    // The game's window is active while it has the keyboard and is on the screen: a
+    // minimised or hidden window is as inactive as one without the focus, whatever
+    // focus the window manager leaves it.
     bool active_ = true;  // as last told to the game
+    bool focused_ = true;
+    bool minimised_ = false;
     SdlPads pads_;
 };
 
