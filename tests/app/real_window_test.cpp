@@ -356,11 +356,28 @@ TEST_F(RealWindowKeptGame, EndedBySigtermAndResumed) {
     EXPECT_EQ(tiles_shown(picture("real_kept_play.png")), 144);
 }
 
+using WaylandWindow = RealWindow;
+
+// Keys from a virtual keyboard from the first moment on (as on-screen keyboards and remote
+// desktops send them): thirty starts on native Wayland, each with keys pressed at once
+// and over and over while the window appears, then Down four times and Enter, which end
+// the game only when every one of them was seen. None may crash, none may lose a key.
+TEST_F(WaylandWindow, KeysFromTheFirstMomentNeitherCrashNorGetLost) {
+    constexpr int starts = 30;
+    const std::string command = "cd '" + folder_.string() + "' && '" + VORPY_SOURCE_DIR +
+                                "/tests/app/wayland_keys_at_start.sh' '" + VORPY_BINARY + "' " +
+                                std::to_string(starts) + " > window.log 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << scenario::read_text(file("window.log"));
+    std::string expected;
+    for (int start = 1; start <= starts; ++start)
+        expected += std::to_string(start) + " ended\n";
+    EXPECT_EQ(scenario::read_text(file("starts.txt")), expected)
+        << scenario::read_text(file("keys.log"));
+}
+
 // The same game on native Wayland, under a headless sway, by keys alone: the main menu,
 // full screen and back, the rules screen, a training board, a new game and a hinted pair
 // removed with the cursor, each as the headless game shows it after the same keys.
-using WaylandWindow = RealWindow;
-
 TEST_F(WaylandWindow, ShowsWhatTheHeadlessGameShowsAndPlaysByKeys) {
     // Up from no lit item lights the last, and each step draws the items again over
     // themselves: the window walks up to "Новая игра" the same way.

@@ -7,74 +7,11 @@
 # and a hinted pair removed with the cursor; a screenshot at each screen. Each step waits
 # until the window shows what the headless game showed there (the reference pictures
 # in the folder), not for a fixed time.
-# Under root sway refuses to run: the compositor and the game then run as nobody, who
-# is given the test folder.
 # Arguments: the game binary.
 set -eu
 . "$(dirname "$0")/board_cells.sh"
 vorpy=$1
-folder=$PWD
-runtime=$(mktemp -d)
-groups=()
-cleanup() {
-    for ((i = ${#groups[@]} - 1; i >= 0; i--)); do kill -- -"${groups[i]}" 2>/dev/null || true; done
-    wait 2>/dev/null || true
-    rm -rf "$runtime"
-}
-trap cleanup EXIT
-user=
-if [ "$(id -u)" = 0 ]; then
-    user=nobody
-    chown "$user" "$runtime"
-    find "$folder" \( -type f -o -type d \) -exec chown "$user" {} +
-    as_user() { runuser -u "$user" -- "$@"; }
-else
-    as_user() { "$@"; }
-fi
-chmod 700 "$runtime"
-# Starts the command in the background as that user, leading a process group of its own,
-# so that runuser and what it runs end together.
-background() {
-    if [ -n "$user" ]; then
-        setsid runuser -u "$user" -- "$@" &
-    else
-        setsid "$@" &
-    fi
-    groups+=($!)
-}
-# Only what the programs need: nothing of the caller's display or desktop leaks in.
-session=(env -i PATH=/usr/local/bin:/usr/bin:/bin HOME="$runtime" XDG_RUNTIME_DIR="$runtime")
-
-cat > "$runtime/sway.cfg" << 'EOF'
-xwayland disable
-output HEADLESS-1 resolution 1920x1200
-# Floating at its own size, with no title bar or border: sway adds them once the window
-# asks for server-side decorations, which would move its picture after it was found.
-default_border none
-default_floating_border none
-for_window [title=".*"] floating enable, border none
-EOF
-chmod 644 "$runtime/sway.cfg"
-background "${session[@]}" WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 \
-    sway -c "$runtime/sway.cfg" > sway.log 2>&1
-
-# Waits until the command succeeds, up to the seconds given.
-wait_until() {
-    local seconds=$1
-    shift
-    local end=$((SECONDS + seconds))
-    until "$@"; do
-        [ "$SECONDS" -lt "$end" ] || return 1
-        sleep 0.05
-    done
-}
-compositor_up() {
-    display=$(cd "$runtime" && ls wayland-* 2>/dev/null | grep -v '\.lock$' | head -n 1) &&
-        [ -n "$display" ] && ipc=$(ls "$runtime"/sway-ipc.*.sock 2>/dev/null | head -n 1) &&
-        [ -n "$ipc" ]
-}
-wait_until 30 compositor_up || { echo "sway did not start"; cat sway.log; exit 1; }
-client=("${session[@]}" WAYLAND_DISPLAY="$display" SWAYSOCK="$ipc")
+. "$(dirname "$0")/sway_session.sh"
 
 # The game's standard error apart from runuser's, which tells of the session's end. In the
 # sanitizer build the sanitizers' options reach it, but not leak detection: SDL's Wayland
@@ -83,14 +20,6 @@ client=("${session[@]}" WAYLAND_DISPLAY="$display" SWAYSOCK="$ipc")
 background "${client[@]}" SDL_VIDEODRIVER=wayland SDL_AUDIODRIVER=dummy \
     ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" \
     sh -c 'exec "$0" --seed 7 --scale 1 2> wayland_errors.log' "$vorpy" > wayland.log 2>&1
-# The game's window as sway holds it: "x y width height title".
-window() {
-    as_user "${client[@]}" swaymsg -t get_tree -r |
-        jq -r '.. | objects | select(.app_id? == "vorpy") |
-            "\(.rect.x + .window_rect.x) \(.rect.y + .window_rect.y) \(.window_rect.width) \(.window_rect.height) \(.name)"' |
-        head -n 1
-}
-window_is() { read -r x y w h title <<< "$(window)" && [ "${w:-0}x${h:-0}" = "$1" ]; }
 wait_until 30 window_is 648x528 || { echo "no window"; window; cat wayland_errors.log; exit 1; }
 
 # A shot of the window, or of the whole output.

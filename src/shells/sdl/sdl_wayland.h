@@ -5,6 +5,7 @@
 // signal handler may write, and the controllers' devices), which SDL's own wait does not.
 #pragma once
 
+#include <memory>
 #include <span>
 
 struct SDL_Window;
@@ -21,5 +22,18 @@ wl_display* wayland_display(SDL_Window* window);
 // ran out with nothing to read; true at once when events were already queued.
 bool wayland_wait_for_events(wl_display* display, int timeout_ms,
                              std::span<const int> also_watched);
+
+// A key a virtual keyboard (an on-screen keyboard, a remote desktop, wtype) presses as it
+// comes reaches the window inside the keyboard's enter event, as a key already held, and
+// SDL 2.26 passes on only the modifiers held at enter: the key itself would be lost. This
+// watcher has a keyboard of its own on the window's seat; when such a key held at enter
+// is released, it gives SDL's queue the press SDL dropped (a key-down event, and the text
+// of a character key), in its place before the keys that follow.
+class WaylandHeldKeys {
+  public:
+    // Watches the seats of the display the window is on; nothing when it is not Wayland.
+    static std::unique_ptr<WaylandHeldKeys> watch(wl_display* display, SDL_Window* window);
+    virtual ~WaylandHeldKeys() = default;
+};
 
 }  // namespace platform

@@ -90,6 +90,7 @@ int floor_div(int a, int b) {
 }  // namespace
 
 SdlWindow::~SdlWindow() {
+    held_keys_.reset();  // its keyboard lives on the window's display connection
     if (cursor_ != nullptr) SDL_FreeCursor(cursor_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
 }
@@ -157,6 +158,7 @@ bool SdlWindow::open(int w, int h, int scale, std::string_view title) {
     SDL_StartTextInput();
     display_ = x11_display(window_);
     wayland_ = wayland_display(window_);
+    held_keys_ = WaylandHeldKeys::watch(wayland_, window_);
     // Once the window exists: the title properties are set on its X11 window.
     set_x11_window_name(window_, cp1251_to_utf8(title));
     return true;

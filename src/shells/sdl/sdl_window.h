@@ -9,12 +9,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 
 #include "platform/raster.h"
 #include "shells/sdl/sdl_pads.h"
+#include "shells/sdl/sdl_wayland.h"
 
 struct SDL_Window;
 struct SDL_Cursor;
@@ -110,9 +112,10 @@ class SdlWindow {
                      int h) const;
     SDL_Window* window_ = nullptr;
     SDL_Cursor* cursor_ = nullptr;
-    SDL_Surface* surface_ = nullptr;  // the window surface last written to
-    _XDisplay* display_ = nullptr;    // the X display the window is on, if it is
-    wl_display* wayland_ = nullptr;   // the Wayland display, on native Wayland
+    SDL_Surface* surface_ = nullptr;              // the window surface last written to
+    _XDisplay* display_ = nullptr;                // the X display the window is on, if it is
+    wl_display* wayland_ = nullptr;               // the Wayland display, on native Wayland
+    std::unique_ptr<WaylandHeldKeys> held_keys_;  // on native Wayland
     int width_ = 0;
     int height_ = 0;
     int scale_ = 1;           // as the picture is shown now
