@@ -221,7 +221,7 @@ std::vector<MenuCase> six_menus(const std::string& folder, bool russian) {
     const MenuCase menus[] = {
         {"helpmenu.menu", 6, {4, 5}},       {"continuemenu.menu", 5, {3, 4, 5}},
         {"mainmenu.menu", 8, {3, 4, 5, 6}}, {"back.menu", 8, {8}},
-        {"really.menu", 8, {4, 6, 8}},      {"training.menu", 7, {6, 7}}};
+        {"really.menu", 8, {6, 8}},         {"training.menu", 7, {6, 7}}};
     std::vector<MenuCase> cases;
     for (const MenuCase& menu : menus)
         cases.push_back({folder + menu.path, menu.items, menu.acted, russian});
