@@ -209,7 +209,8 @@ TEST_F(RealWindow, SpeaksEnglishUnderAnEnglishLocale) {
     EXPECT_EQ(scenario::read_text(file("english_menu_title.txt")), "Vorpy 1.25\n");
     const std::string title = scenario::read_text(file("english_play_title.txt"));
     EXPECT_EQ(title.rfind("Vorpy 1.25 (", 0), 0u) << title;
-    EXPECT_TRUE(title.ends_with(" pairs left).\n") || title.ends_with("More than 20 pairs).\n"))
+    EXPECT_TRUE(title.ends_with(" possible moves).\n") ||
+                title.ends_with("More than 20 possible moves).\n"))
         << title;
     const std::string names = scenario::read_text(file("english_names.txt"));
     EXPECT_EQ(names.rfind("_NET_WM_NAME(UTF8_STRING) = \"Vorpy 1.25 (", 0), 0u) << names;
