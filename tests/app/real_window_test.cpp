@@ -295,7 +295,7 @@ TEST_F(RealWindowKeptGame, EndedBySigtermAndResumed) {
              "--seed 7");
     ASSERT_EQ(probe.dumps.size(), 1u) << probe.errors;
     const test_json::Value& centres = probe.last()["item_centres"];
-    const std::string new_game = point(centres, "main", 3), resume = point(centres, "main", 7),
+    const std::string new_game = point(centres, "main", 3), resume = point(centres, "main", 3),
                       play_on = point(centres, "continue", 3);
     std::filesystem::remove(file("game.sav"));
 
@@ -314,7 +314,7 @@ TEST_F(RealWindowKeptGame, EndedBySigtermAndResumed) {
     std::filesystem::copy_file(file("real_kept.sav"), file("game.sav"),
                                std::filesystem::copy_options::overwrite_existing);
     const GameRun headless = play(
-        "frames 3\nscreenshot menu.png\nclick_item main 7\nframes 2\nscreenshot pause.png\n"
+        "frames 3\nscreenshot menu.png\nclick_item main 3\nframes 2\nscreenshot pause.png\n"
         "dump\nclick_item continue 3\nframes 3\nscreenshot play.png\ndump\n",
         "--seed 7");
     ASSERT_EQ(headless.status, 0) << headless.errors;

@@ -223,6 +223,25 @@ class ScreensTest : public scenario::HeadlessGameBase<GameFolderTest> {
         return rects;
     }
 
+    // A prompt's lines over its menu on the menu picture: drawn in the prompt's colour,
+    // under the title, clear of the menu's items, and on calm ground as the items are.
+    void expect_prompt_lines(const Bitmap& screen, windowmenu& menu,
+                             const std::vector<Rect>& lines) const {
+        std::vector<std::pair<std::string, Rect>> texts = visible_item_rects(menu);
+        for (const Rect& line : lines) {
+            const Band band{line.top, line.bottom};
+            EXPECT_GT(pixels_of(screen, line, prompt_green), 100)
+                << "no prompt at " << describe(line);
+            EXPECT_GT(line.top, title_bottom());
+            for (int item : visible_items(menu))
+                EXPECT_FALSE(overlap(band, item_band(menu, item)))
+                    << "prompt line " << describe(band) << " and item " << item << " "
+                    << describe(item_band(menu, item));
+            texts.emplace_back("the prompt line at " + std::to_string(line.top), line);
+        }
+        expect_calm_under(menu_bitmap(), "menu\\menu", texts);
+    }
+
     MenuState& menus() { return menu_state(); }
     const Bitmap& menu_bitmap() const { return *menu_picture_.bitmap(); }
     // The lowest row of the menu picture's title art, over the middle of the window.
@@ -337,21 +356,9 @@ TEST_F(ScreensTest, HintPromptLinesStayClearOfItsItems) {
     const Bitmap screen = shot("hint_prompt");
     expect_items_drawn(screen, menu, "hint prompt");
     // "Будут показаны два ворпа" and "Вы потеряте 10 очков" in the text font.
-    const Rect lines[] = {centred_text(170, 24, text_width, cell_h - 6),
-                          centred_text(220, 20, text_width, cell_h - 6)};
-    for (const Rect& line : lines) {
-        const Band band{line.top, line.bottom};
-        EXPECT_GT(pixels_of(screen, line, prompt_green), 100) << "no prompt at " << describe(line);
-        EXPECT_GT(line.top, title_bottom());
-        for (int item : visible_items(menu))
-            EXPECT_FALSE(overlap(band, item_band(menu, item)))
-                << "prompt line " << describe(band) << " and item " << item << " "
-                << describe(item_band(menu, item));
-    }
-    std::vector<std::pair<std::string, Rect>> texts = visible_item_rects(menu);
-    texts.emplace_back("the first prompt line", lines[0]);
-    texts.emplace_back("the second prompt line", lines[1]);
-    expect_calm_under(menu_bitmap(), "menu\\menu", texts);
+    expect_prompt_lines(screen, menu,
+                        {centred_text(170, 24, text_width, cell_h - 6),
+                         centred_text(220, 20, text_width, cell_h - 6)});
 }
 
 // The question before a new game over a kept one: its three lines, plain text in the
@@ -366,21 +373,10 @@ TEST_F(ScreensTest, QuestionLinesStayClearOfItsAnswers) {
     const Bitmap screen = shot("question");
     expect_items_drawn(screen, menu, "question");
     // "Вы уверены?", "Незаконченная игра", "будет потеряна." in the text font.
-    const Rect lines[] = {centred_text(170, 11, text_width, cell_h - 6),
-                          centred_text(218, 18, text_width, cell_h - 6),
-                          centred_text(266, 15, text_width, cell_h - 6)};
-    std::vector<std::pair<std::string, Rect>> texts = visible_item_rects(menu);
-    for (const Rect& line : lines) {
-        const Band band{line.top, line.bottom};
-        EXPECT_GT(pixels_of(screen, line, prompt_green), 100) << "no line at " << describe(line);
-        EXPECT_GT(line.top, title_bottom());
-        for (int item : visible_items(menu))
-            EXPECT_FALSE(overlap(band, item_band(menu, item)))
-                << "question line " << describe(band) << " and item " << item << " "
-                << describe(item_band(menu, item));
-        texts.emplace_back("a question line", line);
-    }
-    expect_calm_under(menu_bitmap(), "menu\\menu", texts);
+    expect_prompt_lines(screen, menu,
+                        {centred_text(170, 11, text_width, cell_h - 6),
+                         centred_text(218, 18, text_width, cell_h - 6),
+                         centred_text(266, 15, text_width, cell_h - 6)});
 }
 
 // While the sound is off the panel carries a struck-through speaker left of the score,

@@ -114,6 +114,16 @@ void paragraphs(Image& image, int left, int top, int width, const TextStyle& sty
     }
 }
 
+// Lines centred across the screen, the first at top and each next step lower.
+void centred_lines(Image& image, int top, int step, const TextStyle& style,
+                   const std::vector<const char*>& lines) {
+    int y = top;
+    for (const char* line : lines) {
+        draw_shadowed(image, screen_w / 2, y, style, line, body_colour, true);
+        y += step;
+    }
+}
+
 }  // namespace
 
 Image menu_screen(const ScreenTexts& texts) {
@@ -149,12 +159,7 @@ Image rules_screen(const ScreenTexts& texts) {
     // The keys and the controller's buttons in a small box under the back button (its
     // text and shadow end at 482).
     panel(image, {W / 2, 507}, {316, 19}, 0.55f);
-    const TextStyle small{"Liberation Sans", 13, 400, false};
-    int y = 491;
-    for (const char* line : texts.rules.keys) {
-        draw_shadowed(image, screen_w / 2, y, small, line, body_colour, true);
-        y += 16;
-    }
+    centred_lines(image, 491, 16, {"Liberation Sans", 13, 400, false}, texts.rules.keys);
     return image;
 }
 
@@ -163,12 +168,7 @@ Image rules_end_screen(const ScreenTexts& texts) {
     title(image, texts.training_end.heading, screen_w / 2, 40, 92, rgb8(200, 255, 170),
           rgb8(60, 170, 90));
     panel(image, {W / 2, 262}, {270, 120}, 0.5f);
-    const TextStyle body{"Liberation Sans", 19, 400, false};
-    int y = 170;
-    for (const char* line : texts.training_end.lines) {
-        draw_shadowed(image, screen_w / 2, y, body, line, body_colour, true);
-        y += 30;
-    }
+    centred_lines(image, 170, 30, {"Liberation Sans", 19, 400, false}, texts.training_end.lines);
     // A parade of vorps on their plates.
     const int parade[] = {3, 28, 11, 5, 29, 21, 30, 12};
     for (int i = 0; i < 8; ++i)
