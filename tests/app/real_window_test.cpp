@@ -339,9 +339,10 @@ using WaylandWindow = RealWindow;
 
 TEST_F(WaylandWindow, ShowsWhatTheHeadlessGameShowsAndPlaysByKeys) {
     // Up from no lit item lights the last, and each step draws the items again over
-    // themselves: the window walks up to "Новая игра" the same way.
+    // themselves: the window walks up to "Новая игра" the same way. The headless
+    // compositor has no pointer, so none is ever over the window: nothing lights under one.
     const GameRun headless = play(
-        "frames 3\nscreenshot menu.png\n"
+        "leave\nframes 3\nscreenshot menu.png\n"
         "key up\nframes 1\nkey up\nframes 1\nkey up\nframes 1\nkey up\nframes 1\n"
         "key up\nframes 1\nscreenshot menu_lit.png\n"
         "key down\nframes 1\nkey enter\nframes 3\nscreenshot rules.png\n"
