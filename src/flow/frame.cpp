@@ -352,8 +352,8 @@ void main_menu(platform::Window& window, std::uint32_t key) {
 }
 
 // "Вы уверены?" before a new game replaces the kept one: yes drops it and starts the
-// new game; no, or Escape, goes back to the main menu. The keys light no first: yes is
-// the answer that loses the kept game.
+// new game; no, or Escape, goes back to the main menu. The keys light "Нет" first: "Да"
+// is the answer that loses the kept game.
 void confirm_new_game(platform::Window& window, std::uint32_t key, bool escape) {
     namespace items = menu_items::really;
     FlowState& f = flow_state();
