@@ -223,10 +223,14 @@ class ScreensTest : public scenario::HeadlessGameBase<GameFolderTest> {
         return rects;
     }
 
-    // A prompt's lines over its menu on the menu picture: drawn in the prompt's colour,
-    // under the title, clear of the menu's items, and on calm ground as the items are.
-    void expect_prompt_lines(const Bitmap& screen, windowmenu& menu,
-                             const std::vector<Rect>& lines) const {
+    // A prompt's screen shot under that name: its menu shows these items where the
+    // loader puts them, and its lines over the menu picture are drawn in the prompt's
+    // colour, under the title, clear of the items, and on calm ground as the items are.
+    void expect_prompt_screen(const std::string& name, windowmenu& menu,
+                              const std::vector<int>& items, const std::vector<Rect>& lines) const {
+        EXPECT_EQ(visible_items(menu), items);
+        const Bitmap screen = shot(name);
+        expect_items_drawn(screen, menu, name.c_str());
         std::vector<std::pair<std::string, Rect>> texts = visible_item_rects(menu);
         for (const Rect& line : lines) {
             const Band band{line.top, line.bottom};
@@ -351,14 +355,10 @@ TEST_F(ScreensTest, HintPromptLinesStayClearOfItsItems) {
     ASSERT_EQ(game.dumps[1]["state"].str(), "HINT_PROMPT");
     expect_items_drawn(shot("pause_menu"), menus().continue_menu, "pause menu");
 
-    windowmenu& menu = menus().help_menu;
-    EXPECT_EQ(visible_items(menu), (std::vector<int>{4, 5}));
-    const Bitmap screen = shot("hint_prompt");
-    expect_items_drawn(screen, menu, "hint prompt");
     // "Будут показаны два ворпа" and "Вы потеряте 10 очков" in the text font.
-    expect_prompt_lines(screen, menu,
-                        {centred_text(170, 24, text_width, cell_h - 6),
-                         centred_text(220, 20, text_width, cell_h - 6)});
+    expect_prompt_screen("hint_prompt", menus().help_menu, {4, 5},
+                         {centred_text(170, 24, text_width, cell_h - 6),
+                          centred_text(220, 20, text_width, cell_h - 6)});
 }
 
 // The question before a new game over a kept one: its three lines, plain text in the
@@ -368,15 +368,11 @@ TEST_F(ScreensTest, QuestionLinesStayClearOfItsAnswers) {
     const GameRun game = run(std::string("frames 1\nclick_item main 4\nframes 2\n") + settle +
                              shoot("question") + "dump\n");
     ASSERT_EQ(game.last()["state"].str(), "CONFIRM_NEW_GAME");
-    windowmenu& menu = menus().really_menu;
-    EXPECT_EQ(visible_items(menu), (std::vector<int>{6, 8}));
-    const Bitmap screen = shot("question");
-    expect_items_drawn(screen, menu, "question");
     // "Вы уверены?", "Незаконченная игра", "будет потеряна." in the text font.
-    expect_prompt_lines(screen, menu,
-                        {centred_text(170, 11, text_width, cell_h - 6),
-                         centred_text(218, 18, text_width, cell_h - 6),
-                         centred_text(266, 15, text_width, cell_h - 6)});
+    expect_prompt_screen("question", menus().really_menu, {6, 8},
+                         {centred_text(170, 11, text_width, cell_h - 6),
+                          centred_text(218, 18, text_width, cell_h - 6),
+                          centred_text(266, 15, text_width, cell_h - 6)});
 }
 
 // While the sound is off the panel carries a struck-through speaker left of the score,
