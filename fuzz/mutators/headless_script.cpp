@@ -48,7 +48,7 @@ constexpr struct {
     {"frames", "f"}, {"wait", "t"},        {"wait_us", "t"},     {"run", "t"},  {"move", "xy"},
     {"click", "xy"}, {"click_cell", "cr"}, {"click_item", "Mi"}, {"key", "K"},  {"char", "b"},
     {"type", "T"},   {"escape", "E"},      {"activate", "a"},    {"close", ""}, {"paint", ""},
-    {"term", ""},    {"seed", "n"},        {"dump", ""},
+    {"term", ""},    {"seed", "n"},        {"dump", ""},         {"leave", ""},
 };
 constexpr const char* menus[] = {"main", "continue", "help", "back", "training", "really"};
 constexpr const char* keys[] = {"up", "down", "left", "right", "enter", "space", "h", "m", "f11"};

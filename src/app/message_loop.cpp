@@ -34,7 +34,13 @@ void window_procedure(platform::Window& window, const platform::Message& message
                 input.typed_chars = input.typed_chars + text;
             } else {
                 input.last_control_char = message.code;
+                // Each press of Escape also brings its character.
+                if (message.code == 27)
+                    input.escape_typed = static_cast<std::uint16_t>(input.escape_typed + 1);
             }
+            break;
+        case MessageType::mouse_leave:
+            input.pointer_inside = 0;
             break;
         case MessageType::mouse_move:
         case MessageType::left_button:
@@ -42,6 +48,7 @@ void window_procedure(platform::Window& window, const platform::Message& message
             input.mouse_x = static_cast<std::uint16_t>(message.x);
             input.mouse_y = static_cast<std::uint16_t>(message.y);
             input.mouse_moved = 1;
+            input.pointer_inside = 1;
             // A click on an inactive window is dropped, not kept for after activation,
             // when it would act wherever the mouse then is. The click that activates
             // the window comes after its activation and counts.

@@ -92,9 +92,10 @@ std::int32_t count_open_pairs() {
 String title_suffix(std::int32_t n, Language in) {
     if (n <= 0) return String();
     if (in == Language::english) {
-        if (n == 1) return String(" (1 pair left).");
-        if (n <= 20) return String(" (") + n + " pairs left).";
-        return String(" (More than 20 pairs).");
+        // The count is of the moves open now, not of the pairs still on the board.
+        if (n == 1) return String(" (1 possible move).");
+        if (n <= 20) return String(" (") + n + " possible moves).";
+        return String(" (More than 20 possible moves).");
     }
     if (n == 1) return String(" (Остался "_cp1251) + n + " вариант)."_cp1251;
     if (n <= 4) return String(" (Осталось "_cp1251) + n + " варианта)."_cp1251;

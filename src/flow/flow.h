@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 #include "base/game_states.h"
 #include "base/string.h"
@@ -30,6 +31,10 @@ struct Input {
     std::int32_t window_active = 1;
     std::uint32_t key_pressed = 0;  // the last key pressed (a VirtualKey) not yet taken, or 0
     std::int32_t mouse_moved = 0;   // 1 once the mouse moved or clicked since the last frame
+    // Escape's characters come since the last frame.
+    std::uint16_t escape_typed = 0;
+    // 0 once the pointer left the window, until it moves or clicks in it again.
+    std::int32_t pointer_inside = 1;
 };
 
 // The flow's program-wide state.
@@ -53,13 +58,19 @@ struct FlowState {
     Input input;
     // 1 while the keyboard moved a menu's highlight last; the mouse takes it back.
     std::int32_t keys_lead = 0;
+    // 1 when a key opened the screen now shown, until its menu lit its first choice.
+    std::int32_t keys_opened = 0;
+    // Whether Escape was down at the last frame: a held key is one press.
+    bool escape_held = false;
+    // Presses seen as the key going down whose characters have not come yet.
+    std::int32_t escape_chars_owed = 0;
     BoardCursor cursor;
     // The game set aside, while the main menu offers it.
     std::optional<KeptGame> kept_game;
     // The file name of the full game's current background, "" for none.
     String stage_background;
-    // The main menu's own text of the slot that offers a kept game, once it was taken.
-    std::optional<String> resume_slot_text;
+    // The main menu file's own item texts, taken before a kept game first moved them.
+    std::vector<String> main_file_texts;
 };
 
 FlowState& flow_state();

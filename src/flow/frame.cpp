@@ -64,19 +64,44 @@ bool is_choice(std::uint32_t key) {
     return key == platform::VK_RETURN || key == platform::VK_SPACE;
 }
 
+// The menu item under the pointer, lit; none while the pointer is off the window.
+std::int32_t item_under_pointer(platform::Window& window, windowmenu& menu) {
+    const Input& in = flow_state().input;
+    if (in.pointer_inside == 0) return menu.light_item(window, 0);
+    return menu.hover(window, in.mouse_x, in.mouse_y);
+}
+
+// The same among `choices` alone: a place that only holds a place, or a line that is
+// no choice, never lights.
+std::int32_t choice_under_pointer(platform::Window& window, windowmenu& menu,
+                                  std::initializer_list<int> choices) {
+    const Input& in = flow_state().input;
+    const std::int32_t item = in.pointer_inside != 0 ? menu.item_at(in.mouse_x, in.mouse_y) : 0;
+    const bool choice = std::find(choices.begin(), choices.end(), item) != choices.end();
+    return menu.light_item(window, choice ? item : 0);
+}
+
 // The item lit on a menu screen, and the one a click or a choosing key acts on: the
-// item under the mouse, or the keyboard's once Up or Down moved the highlight last.
+// item under the pointer, or the keyboard's once Up or Down moved the highlight last.
 // Up and Down step through `choices`, the items that do something, stopping at the ends.
+// With none of them lit, the first arrow lights `keys_first` when given (else Down the
+// first choice and Up the last); a screen a key opened lights `keys_first`, or the
+// first choice, at once, so that Enter takes it.
 std::int32_t lit_item(platform::Window& window, windowmenu& menu, std::uint32_t key,
-                      std::initializer_list<int> choices) {
+                      std::initializer_list<int> choices, int keys_first = 0) {
     FlowState& f = flow_state();
+    const int* const first = choices.begin();
+    const int* const last = choices.end() - 1;
+    if (std::exchange(f.keys_opened, 0) != 0) {
+        f.keys_lead = 1;
+        menu.light_item(window, keys_first != 0 ? keys_first : *first);
+    }
     if (key == platform::VK_UP || key == platform::VK_DOWN) {
         f.keys_lead = 1;
-        const int* const first = choices.begin();
-        const int* const last = choices.end() - 1;
         const int* at = first;
         while (at <= last && *at != menu.hovered_item)
             ++at;
+        if (at > last && keys_first != 0) return menu.light_item(window, keys_first);
         if (at > last)
             at = key == platform::VK_DOWN ? first : last;
         else if (key == platform::VK_DOWN && at < last)
@@ -86,7 +111,7 @@ std::int32_t lit_item(platform::Window& window, windowmenu& menu, std::uint32_t 
         return menu.light_item(window, *at);
     }
     if (f.keys_lead != 0) return menu.light_item(window, menu.hovered_item);
-    return menu.hover(window, f.input.mouse_x, f.input.mouse_y);
+    return choice_under_pointer(window, menu, choices);
 }
 
 // A click, or a choosing key, since the last frame.
@@ -104,14 +129,38 @@ void board_keys(platform::Window& window, std::uint32_t key) {
     }
 }
 
-bool escape_down() {
-    return platform::desktop().escape_down();
+// A press of Escape since the last frame. A press shows twice: the key (or a
+// controller's B) is down, and its character comes, which may be a few frames later
+// when other messages wait before it. The key seen going down counts and is owed its
+// character; a character nothing is owed is a press of its own (one too short for a
+// frame to see the key down). A key held down counts once.
+bool take_escape_press(FlowState& f) {
+    const bool down = platform::desktop().escape_down();
+    bool pressed = false;
+    if (down && !f.escape_held) {
+        pressed = true;
+        ++f.escape_chars_owed;
+    }
+    for (std::uint16_t typed = std::exchange(f.input.escape_typed, 0); typed > 0; --typed) {
+        if (f.escape_chars_owed > 0)
+            --f.escape_chars_owed;
+        else
+            pressed = true;
+    }
+    f.escape_held = down;
+    return pressed;
 }
 
-// Whether the mouse is over the "<< Меню" button: the first five cells of row 0.
+// Whether the pointer is over the "<< Меню" button: the first five cells of row 0.
 bool in_menu_button_zone(const Input& input) {
     const rules::RulesState& r = rules::rules_state();
-    return input.mouse_x < 5 * r.cell_width && input.mouse_y < r.cell_height;
+    return input.pointer_inside != 0 && input.mouse_x < 5 * r.cell_width &&
+           input.mouse_y < r.cell_height;
+}
+
+void back_to_main_menu(platform::Window& window) {
+    flow_state().game_state = MAIN_MENU;
+    redraw_state(window);
 }
 
 // The board cell under the mouse. Without an atlas there are no cells at all: the
@@ -136,7 +185,7 @@ void new_stage(platform::Window& window) {
     show_board_title();
 }
 
-void play(platform::Window& window, std::uint32_t key) {
+void play(platform::Window& window, std::uint32_t key, bool escape) {
     FlowState& f = flow_state();
     Input& in = f.input;
     if (f.second_timer->elapsed_us() >= second_us || f.first_tick == 1) {
@@ -145,7 +194,7 @@ void play(platform::Window& window, std::uint32_t key) {
         f.second_timer->restart();
         draw_score_panel(window);
     }
-    if (escape_down()) {
+    if (escape) {
         f.game_state = PAUSE_MENU;
         redraw_state(window);
     }
@@ -213,14 +262,14 @@ void end_training(FlowState& f) {
     f.training_level = 10;
 }
 
-void training_play(platform::Window& window, std::uint32_t key) {
+void training_play(platform::Window& window, std::uint32_t key, bool escape) {
     FlowState& f = flow_state();
     Input& in = f.input;
     if (rules::rules_state().tiles_left <= 0 && f.training_level >= 3) {
         f.game_state = TRAINING_NEXT;
         return;
     }
-    std::int32_t item = menu_state().training_menu.hover(window, in.mouse_x, in.mouse_y);
+    std::int32_t item = item_under_pointer(window, menu_state().training_menu);
     bool chosen = take_click(in);
     if (chosen) {
         // A click on a menu item also reaches the cell beneath it.
@@ -246,7 +295,7 @@ void training_play(platform::Window& window, std::uint32_t key) {
     }
     // Escape leaves training the way the menu's last item does: the pause menu belongs
     // to the full game and would let a training board go on as a scored stage.
-    if (escape_down()) end_training(f);
+    if (escape) end_training(f);
     if (rules::removal_due()) finish_board_removal(window, false);
 }
 
@@ -262,15 +311,22 @@ void main_menu(platform::Window& window, std::uint32_t key) {
     animate_menu_border(window);
     const bool kept = f.kept_game.has_value();
     windowmenu& menu = menu_state().main_menu;
-    const std::int32_t item =
-        kept ? lit_item(
-                   window, menu, key,
-                   {items::new_game, items::training, items::scores, items::quit, items::resume})
+    const std::int32_t place =
+        kept ? lit_item(window, menu, key,
+                        {items::resume, items::kept_place(items::new_game),
+                         items::kept_place(items::training), items::kept_place(items::scores),
+                         items::kept_place(items::quit)})
              : lit_item(window, menu, key,
                         {items::new_game, items::training, items::scores, items::quit});
     if (!take_choice(in, key)) return;
+    if (kept && place == items::resume) {
+        resume_kept_game(window);
+        return;
+    }
+    // The file's item shown at that place.
+    const std::int32_t item = kept ? place - items::kept_shift : place;
     switch (item) {
-        case menu_items::main::new_game:
+        case items::new_game:
             // A new game would replace the kept one: the player is asked first.
             if (kept) {
                 f.game_state = CONFIRM_NEW_GAME;
@@ -279,18 +335,15 @@ void main_menu(platform::Window& window, std::uint32_t key) {
                 start_new_game(f);
             }
             break;
-        case menu_items::main::resume:
-            if (kept) resume_kept_game(window);
-            break;
-        case menu_items::main::training:
+        case items::training:
             f.game_state = TRAINING_NEXT;
             f.training_level = -1;
             break;
-        case menu_items::main::scores:
+        case items::scores:
             f.game_state = SCORE_SCREEN;
             redraw_state(window);
             break;
-        case menu_items::main::quit:
+        case items::quit:
             f.game_state = QUIT;
             break;
         default:
@@ -299,20 +352,25 @@ void main_menu(platform::Window& window, std::uint32_t key) {
 }
 
 // "Вы уверены?" before a new game replaces the kept one: yes drops it and starts the
-// new game, no goes back to the main menu.
-void confirm_new_game(platform::Window& window, std::uint32_t key) {
+// new game; no, or Escape, goes back to the main menu. The keys light "Нет" first: "Да"
+// is the answer that loses the kept game.
+void confirm_new_game(platform::Window& window, std::uint32_t key, bool escape) {
     namespace items = menu_items::really;
     FlowState& f = flow_state();
     animate_menu_border(window);
     const std::int32_t item =
-        lit_item(window, menu_state().really_menu, key, {items::yes, items::no});
-    if (!take_choice(f.input, key)) return;
+        lit_item(window, menu_state().really_menu, key, {items::yes, items::no}, items::no);
+    const bool chosen = take_choice(f.input, key);
+    if (escape) {
+        back_to_main_menu(window);
+        return;
+    }
+    if (!chosen) return;
     if (item == items::yes) {
         drop_kept_game();
         start_new_game(f);
     } else if (item == items::no) {
-        f.game_state = MAIN_MENU;
-        redraw_state(window);
+        back_to_main_menu(window);
     }
 }
 
@@ -323,31 +381,39 @@ bool back_screen_left(platform::Window& window, std::uint32_t key) {
     return take_choice(flow_state().input, key);
 }
 
-void training_rules(platform::Window& window, std::uint32_t key) {
+// The first and last screens of training: Escape leaves training for the main menu.
+void training_rules(platform::Window& window, std::uint32_t key, bool escape) {
     FlowState& f = flow_state();
-    if (!back_screen_left(window, key)) return;
+    const bool left = back_screen_left(window, key);
+    if (escape) {
+        restore_back_button();
+        back_to_main_menu(window);
+        return;
+    }
+    if (!left) return;
     f.game_state = TRAINING_NEXT;
     f.training_level += 1;
     restore_back_button();
 }
 
-void training_end(platform::Window& window, std::uint32_t key) {
-    FlowState& f = flow_state();
-    if (!back_screen_left(window, key)) return;
+void training_end(platform::Window& window, std::uint32_t key, bool escape) {
+    if (!back_screen_left(window, key) && !escape) return;
     restore_back_button();
-    f.game_state = MAIN_MENU;
-    redraw_state(window);
+    back_to_main_menu(window);
 }
 
-void hint_prompt(platform::Window& window, std::uint32_t key) {
+// Escape answers no.
+void hint_prompt(platform::Window& window, std::uint32_t key, bool escape) {
     namespace items = menu_items::hint;
     FlowState& f = flow_state();
     std::int32_t& no_selection = rules::rules_state().no_selection;
     if (no_selection == 0) no_selection = 1;
     animate_menu_border(window);
-    const std::int32_t item =
+    const std::int32_t lit =
         lit_item(window, menu_state().help_menu, key, {items::show, items::decline});
-    if (take_choice(f.input, key)) {
+    const bool chosen = take_choice(f.input, key);
+    const std::int32_t item = escape ? items::decline : lit;
+    if (escape || chosen) {
         if (item == menu_items::hint::show) {
             f.game_state = PLAY;
             redraw_state(window);
@@ -361,18 +427,21 @@ void hint_prompt(platform::Window& window, std::uint32_t key) {
     f.second_timer->restart();
 }
 
-void pause_menu(platform::Window& window, std::uint32_t key) {
+// Escape goes on with the game as the continue item does.
+void pause_menu(platform::Window& window, std::uint32_t key, bool escape) {
     namespace items = menu_items::pause;
     FlowState& f = flow_state();
     const rules::RulesState& r = rules::rules_state();
     animate_menu_border(window);
     // Once the stage is cleared the hint item does nothing: the keys pass it by.
-    const std::int32_t item =
+    const std::int32_t lit =
         r.tiles_left > 0
             ? lit_item(window, menu_state().continue_menu, key,
                        {items::resume, items::hint, items::end_game})
             : lit_item(window, menu_state().continue_menu, key, {items::resume, items::end_game});
-    if (take_choice(f.input, key)) {
+    const bool chosen = take_choice(f.input, key);
+    const std::int32_t item = escape ? items::resume : lit;
+    if (escape || chosen) {
         if (item == menu_items::pause::resume) {
             f.game_state = r.tiles_left > 0 ? PLAY : NEW_STAGE;
         } else if (item == menu_items::pause::hint) {
@@ -392,13 +461,11 @@ void pause_menu(platform::Window& window, std::uint32_t key) {
     f.second_timer->restart();
 }
 
-void score_screen(platform::Window& window, std::uint32_t key) {
-    FlowState& f = flow_state();
+void score_screen(platform::Window& window, std::uint32_t key, bool escape) {
     const bool left = back_screen_left(window, key);
     animate_menu_border(window);
-    if (!left) return;
-    f.game_state = MAIN_MENU;
-    redraw_state(window);
+    if (!left && !escape) return;
+    back_to_main_menu(window);
 }
 
 void name_entry(platform::Window& window) {
@@ -442,45 +509,52 @@ bool run_frame(platform::Window& window) {
     if (!f.second_timer) f.second_timer.emplace();
     f.frame_start_state = f.game_state;
     const std::uint32_t key = std::exchange(f.input.key_pressed, 0);
+    const bool escape = take_escape_press(f);
     if (std::exchange(f.input.mouse_moved, 0) != 0) {
         f.keys_lead = 0;
+        f.keys_opened = 0;
         hide_cursor(window);
     }
+    // Whether the board is steered by the keys, as the frame begins.
+    const bool board_by_keys = f.cursor.visible != 0;
     // M silences the game and brings it back; in name entry it is a letter.
-    if (key == platform::VK_M && f.game_state != NAME_ENTRY) toggle_mute();
+    if (key == platform::VK_M && f.game_state != NAME_ENTRY) {
+        toggle_mute();
+        if (f.game_state == PLAY) draw_score_panel(window);
+    }
     switch (f.game_state) {
         case NEW_STAGE:
             new_stage(window);
             break;
         case PLAY:
-            play(window, key);
+            play(window, key, escape);
             break;
         case TRAINING_NEXT:
             training_next(window);
             break;
         case TRAINING_PLAY:
-            training_play(window, key);
+            training_play(window, key, escape);
             break;
         case MAIN_MENU:
             main_menu(window, key);
             break;
         case CONFIRM_NEW_GAME:
-            confirm_new_game(window, key);
+            confirm_new_game(window, key, escape);
             break;
         case TRAINING_RULES:
-            training_rules(window, key);
+            training_rules(window, key, escape);
             break;
         case TRAINING_END:
-            training_end(window, key);
+            training_end(window, key, escape);
             break;
         case HINT_PROMPT:
-            hint_prompt(window, key);
+            hint_prompt(window, key, escape);
             break;
         case PAUSE_MENU:
-            pause_menu(window, key);
+            pause_menu(window, key, escape);
             break;
         case SCORE_SCREEN:
-            score_screen(window, key);
+            score_screen(window, key, escape);
             break;
         case NAME_ENTRY:
             name_entry(window);
@@ -490,6 +564,14 @@ bool run_frame(platform::Window& window) {
             break;
         default:
             break;
+    }
+    // A screen the keys opened (through the passing states too) lights its first choice
+    // on its first frame; one the mouse opened leaves the light to the pointer.
+    if (f.game_state != f.frame_start_state) {
+        if (key != 0 || escape || board_by_keys)
+            f.keys_opened = 1;
+        else if (f.frame_start_state != NEW_STAGE && f.frame_start_state != TRAINING_NEXT)
+            f.keys_opened = 0;
     }
     update_music(f.game_state, f.input.window_active != 0);
     return f.keep_running != 0;
@@ -531,6 +613,8 @@ std::int64_t next_frame_due() {
 
 void on_close(platform::Window& window) {
     FlowState& f = flow_state();
+    // The screen it leads to was opened by no key.
+    f.keys_opened = 0;
     switch (f.game_state) {
         case PLAY:
         case HINT_PROMPT:

@@ -1,6 +1,10 @@
 // SPDX-FileCopyrightText: 2026 The Vorpy developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The repaint of every screen, the score panel and the menu button.
+#include <initializer_list>
+#include <iterator>
+#include <vector>
+
 #include "base/language.h"
 #include "board/board.h"
 #include "board/open_pairs.h"
@@ -16,6 +20,7 @@
 #include "scores/score_screen.h"
 #include "scores/score_table.h"
 #include "sound/effects.h"
+#include "sound/music.h"
 
 namespace flow {
 
@@ -56,14 +61,32 @@ void centred_with_shadow(Font& font, int y, const String& text, platform::Colour
     font.draw_centered(y, text, colour, platform::TRANSPARENT);
 }
 
-void draw_hint_prompt(platform::Window& window) {
+// A prompt's lines over its menu: plain text in the text font, the first at y 170 and
+// each next one `step` lower.
+void draw_prompt_lines(platform::Window& window, std::initializer_list<String> lines, int step) {
     Font font = text_font(window);
-    centred_with_shadow(font, 170,
-                        localized("Будут показаны два ворпа"_cp1251, "Two vorps will be shown"),
-                        prompt_green);
+    int y = 170;
+    for (const String& line : lines) {
+        centred_with_shadow(font, y, line, prompt_green);
+        y += step;
+    }
+}
+
+void draw_hint_prompt(platform::Window& window) {
     const String cost = localized("Вы потеряте "_cp1251, "You will lose ") + String() +
                         rules::rules_state().hint_cost + localized(" очков"_cp1251, " points");
-    centred_with_shadow(font, 220, cost, prompt_green);
+    draw_prompt_lines(
+        window, {localized("Будут показаны два ворпа"_cp1251, "Two vorps will be shown"), cost},
+        50);
+}
+
+// The question before a new game replaces the kept one says what the new game costs.
+void draw_new_game_question(platform::Window& window) {
+    draw_prompt_lines(window,
+                      {localized("Вы уверены?"_cp1251, "Are you sure?"),
+                       localized("Незаконченная игра"_cp1251, "The unfinished game"),
+                       localized("будет потеряна."_cp1251, "will be lost.")},
+                      48);
 }
 
 // While tiles remain, item 4 offers a hint; once the stage is cleared it is empty and
@@ -85,18 +108,48 @@ void draw_pause_items(platform::Window& window) {
     digits.draw_centered(y + 2, text, rose, platform::TRANSPARENT);
 }
 
-// The main menu's slot for a kept game: "Продолжить игру" while there is one, the
-// file's own text otherwise.
-void show_resume_item() {
+// While a game is kept, "Продолжить игру" stands first in the main menu and the file's
+// items one place lower each; otherwise the file's items stand where the file puts them.
+void show_main_items() {
+    namespace items = menu_items::main;
     FlowState& f = flow_state();
     windowmenu& menu = menu_state().main_menu;
-    constexpr int slot = menu_items::main::resume;
-    if (f.kept_game) {
-        if (!f.resume_slot_text) f.resume_slot_text = menu.item_texts[slot];
-        menu.set_item_text(slot, localized("Продолжить игру"_cp1251, "Continue game"));
-    } else if (f.resume_slot_text) {
-        menu.set_item_text(slot, *f.resume_slot_text);
+    std::vector<String>& own = f.main_file_texts;
+    if (own.empty()) {
+        if (!f.kept_game) return;
+        own.assign(std::begin(menu.item_texts), std::end(menu.item_texts));
     }
+    for (int item = items::new_game; item <= items::kept_place(items::quit); ++item)
+        menu.set_item_text(item, own[static_cast<std::size_t>(item)]);
+    if (!f.kept_game) return;
+    for (int item = items::new_game; item <= items::quit; ++item)
+        menu.set_item_text(items::kept_place(item), own[static_cast<std::size_t>(item)]);
+    menu.set_item_text(items::resume, localized("Продолжить игру"_cp1251, "Continue game"));
+}
+
+// A speaker struck through, its right edge at x: drawn on the panel while the sound is
+// off, in the texts' colours over a grey shadow like theirs.
+void draw_mute_mark(platform::Window& window, int right) {
+    platform::DrawContext& dc = window.dc();
+    const auto speaker = [&](int x, int y, platform::Colour colour, platform::Colour cross) {
+        platform::fill_rect(dc, x, y + 10, x + 6, y + 20, colour);
+        {
+            Pen pen(&dc, platform::PS_SOLID, 1, colour);
+            // The cone widens from the body's height to 28 pixels.
+            for (int dx = 0; dx <= 8; ++dx) {
+                platform::move_to(dc, x + 6 + dx, y + 10 - dx);
+                platform::line_to(dc, x + 6 + dx, y + 21 + dx);
+            }
+        }
+        Pen pen(&dc, platform::PS_SOLID, 3, cross);
+        platform::move_to(dc, x + 19, y + 9);
+        platform::line_to(dc, x + 29, y + 21);
+        platform::move_to(dc, x + 19, y + 21);
+        platform::line_to(dc, x + 29, y + 9);
+    };
+    const int x = right - 30, y = 9;
+    speaker(x + 2, y + 2, shadow_grey, shadow_grey);
+    speaker(x, y, platform::rgb(255, 255, 255), score_red);
 }
 
 }  // namespace
@@ -149,12 +202,13 @@ void redraw_state(platform::Window& window) {
             break;
         case MAIN_MENU:
             show_picture(window, pictures.menu_picture);
-            show_resume_item();
+            show_main_items();
             menus.main_menu.draw(window);
             show_menu_title();
             break;
         case CONFIRM_NEW_GAME:
             show_picture(window, pictures.menu_picture);
+            draw_new_game_question(window);
             menus.really_menu.draw(window);
             show_menu_title();
             break;
@@ -214,6 +268,7 @@ void draw_score_panel(platform::Window& window) {
     const int x = f.window_width - (text.length() + 1) * f.text_width;
     draw_text(window, x + 2, 5, text, shadow_grey, platform::TRANSPARENT);
     draw_text(window, x, 3, text, colour, platform::TRANSPARENT);
+    if (music().muted) draw_mute_mark(window, x - f.text_width);
 }
 
 void draw_menu_button(platform::Window& window, platform::Colour colour) {

@@ -10,10 +10,18 @@ namespace menu_items {
 
 // "menu\mainmenu.menu", the main menu. Two places after the last item lift "Выход"
 // clear of the pause menu's "Закончить игру" and the back button that lead here. The
-// first of them offers a kept game; the file leaves it blank.
+// first of them the file leaves blank: while a game is kept, "Продолжить игру" stands
+// first, in new_game's place, and each of the file's items one place lower, "Выход"
+// in the blank one.
 namespace main {
 constexpr int count = 8;
-constexpr int new_game = 3, training = 4, scores = 5, quit = 6, resume = 7;
+constexpr int new_game = 3, training = 4, scores = 5, quit = 6;
+constexpr int resume = new_game;
+// How far the file's items move down while a game is kept, and the place one then takes.
+constexpr int kept_shift = 1;
+constexpr int kept_place(int item) {
+    return item + kept_shift;
+}
 }  // namespace main
 
 // "menu\continuemenu.menu", the pause menu of the full game; the stage score stands
@@ -42,12 +50,12 @@ constexpr int count = 7;
 constexpr int hint = 6, end = 7;
 }  // namespace training
 
-// "menu\really.menu", the question before a new game replaces a kept one. "Да" lies
-// clear of "Новая игра" that leads here, "Нет" clear of the main menu's "Выход" and of
-// the kept game's item it leads back to.
+// "menu\really.menu", the question before a new game replaces a kept one; the game
+// writes the question above its items. "Да" lies clear of "Новая игра" that leads here,
+// "Нет" clear of the main menu's "Выход" it leads back to.
 namespace really {
 constexpr int count = 8;
-constexpr int question = 4, yes = 6, no = 8;
+constexpr int yes = 6, no = 8;
 }  // namespace really
 
 }  // namespace menu_items

@@ -77,6 +77,7 @@ enum class MessageType {
     character,    // code: the character (Windows-1251 byte, or a control code)
     mouse_move,   // x, y in client pixels
     left_button,  // x, y in client pixels
+    mouse_leave,  // the pointer left the window; the next mouse_move brings it back
 };
 
 // The keys the game acts on, by their desktop key codes (key_down's code). Keypad

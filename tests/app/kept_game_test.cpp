@@ -28,7 +28,8 @@ const std::string close_from_pause = "close\nframes 2\n";
 // A board of three pairs, one of them open.
 const std::string three_pairs =
     board_of({{1, 1, 5}, {2, 1, 5}, {4, 4, 9}, {9, 7, 9}, {6, 2, 33}, {12, 8, 33}});
-const std::string resume = "click_item main 7\nframes 2\n";
+// "Продолжить игру", the main menu's first item while a game is kept.
+const std::string resume = "click_item main 3\nframes 2\n";
 
 // The counters a kept game carries.
 void expect_same_game(const Value& kept, const Value& resumed) {
@@ -75,7 +76,7 @@ TEST_F(KeptGame, SetAsideInThePauseMenuAndResumedOnTheNextStart) {
     ASSERT_EQ(second.status, 0) << second.errors;
     ASSERT_EQ(second.dumps.size(), 3u);
     EXPECT_TRUE(second.dumps[0]["saved_game"].flag);
-    EXPECT_EQ(item_text(second.dumps[0], "main", 7), "Продолжить игру");
+    EXPECT_EQ(item_text(second.dumps[0], "main", 3), "Продолжить игру");
     const Value& resumed = second.dumps[1];
     EXPECT_EQ(resumed["state"].str(), "PAUSE_MENU");
     expect_same_game(kept, resumed);
@@ -128,6 +129,7 @@ TEST_F(KeptGame, EndedGameIsRemovedAndNotOfferedAgain) {
     EXPECT_EQ(ended.dumps[0]["state"].str(), "NAME_ENTRY");
     EXPECT_FALSE(ended.dumps[0]["saved_game"].flag);
     EXPECT_EQ(ended.dumps[1]["state"].str(), "MAIN_MENU");
+    EXPECT_EQ(item_text(ended.dumps[1], "main", 3), "Новая игра") << "the file's items in place";
     EXPECT_EQ(item_text(ended.dumps[1], "main", 7), " ");
     EXPECT_FALSE(std::filesystem::exists(file("game.sav")));
     EXPECT_NE(scenario::read_text(file("score.sco")).find("Keeper 300"), std::string::npos);
@@ -157,15 +159,19 @@ TEST_P(NewGameOverKeptGame, AsksFirst) {
     const Answer& a = GetParam();
     ASSERT_EQ(play(start_game() + escape_to_pause() + close_from_pause).status, 0);
     const std::string kept = scenario::read_text(file("game.sav"));
-    const GameRun run = play("frames 1\nclick_item main 3\nframes 2\ndump\nclick_item really " +
+    const GameRun run = play("frames 1\nclick_item main 4\nframes 2\ndump\nclick_item really " +
                              std::to_string(a.item) + "\nframes 3\ndump\n");
     ASSERT_EQ(run.status, 0) << run.errors;
     ASSERT_EQ(run.dumps.size(), 2u);
     EXPECT_EQ(run.dumps[0]["state"].str(), "CONFIRM_NEW_GAME");
-    EXPECT_EQ(item_text(run.dumps[0], "really", 4), "Вы уверены?");
-    // The pointer stays where "Новая игра" was: on neither answer.
-    for (const int answer : {6, 8})
-        EXPECT_NE(run.dumps[0]["highlight"].num(), answer);
+    // The question is the game's own text, no item: the items are the two answers.
+    for (std::size_t item = 1; item <= 8; ++item)
+        EXPECT_EQ(item_text(run.dumps[0], "really", item), item == 6   ? "Да"
+                                                           : item == 8 ? "Нет"
+                                                                       : " ")
+            << item;
+    // The pointer stays where "Новая игра" was: over the question, which never lights.
+    EXPECT_EQ(run.dumps[0]["highlight"].kind, Value::Kind::null);
     EXPECT_EQ(run.dumps[1]["state"].str(), a.lands_in);
     EXPECT_EQ(run.dumps[1]["saved_game"].flag, a.still_kept);
     EXPECT_EQ(std::filesystem::exists(file("game.sav")), a.still_kept);
@@ -205,30 +211,120 @@ TEST_P(BackInTheMainMenu, KeptGameItemIsClearOfTheLastChoice) {
     ASSERT_EQ(run.status, 0) << run.errors;
     ASSERT_EQ(run.dumps.size(), 2u);
     EXPECT_EQ(run.dumps[0]["state"].str(), "MAIN_MENU");
-    EXPECT_NE(run.dumps[0]["highlight"].num(), 7);
+    EXPECT_NE(run.dumps[0]["highlight"].num(), 3);
     EXPECT_EQ(run.dumps[1]["state"].str(), "MAIN_MENU");
     EXPECT_TRUE(run.dumps[1]["saved_game"].flag);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Game, BackInTheMainMenu,
-    testing::Values(
-        Return{"NoToTheQuestion", "frames 1\nclick_item main 3\nframes 2\n",
-               "click_item really 8\n"},
-        Return{"ScoreScreen", "frames 1\nclick_item main 5\nframes 2\n", "click_item back 8\n"},
-        Return{"TrainingEnd", scenario::start_training() + "click_item training 7\nframes 2\n",
-               "click_item back 8\n"}),
+    testing::Values(Return{"NoToTheQuestion", "frames 1\nclick_item main 4\nframes 2\n",
+                           "click_item really 8\n"},
+                    Return{"ScoreScreen", "frames 1\nclick_item main 6\nframes 2\n",
+                           "click_item back 8\n"},
+                    Return{"TrainingEnd",
+                           "frames 1\nclick_item main 5\nframes 2\nclick 300 300\nframes 2\n"
+                           "click_item training 7\nframes 2\n",
+                           "click_item back 8\n"}),
     test_support::CaseName());
 
-// The keys reach the item as they reach the others: Up from nothing lit is the last item.
+// The keys reach the item as they reach the others: Down from nothing lit is the first.
 TEST_F(KeptGame, KeysReachTheKeptGameItem) {
     ASSERT_EQ(play(start_game() + escape_to_pause() + close_from_pause).status, 0);
-    const GameRun run = play("frames 1\nkey up\nframes 1\ndump\nkey enter\nframes 2\ndump\n");
+    const GameRun run = play("frames 1\nkey down\nframes 1\ndump\nkey enter\nframes 2\ndump\n");
     ASSERT_EQ(run.dumps.size(), 2u) << run.errors;
-    EXPECT_EQ(run.dumps[0]["highlight"].num(), 7);
+    EXPECT_EQ(run.dumps[0]["highlight"].num(), 3);
     EXPECT_EQ(run.dumps[1]["state"].str(), "PAUSE_MENU");
     EXPECT_EQ(run.dumps[1]["tiles_left"].num(), 144);
 }
+
+// ---- The main menu's order with a kept game --------------------------------------------
+
+struct Place {
+    std::string name;
+    int item;              // the place clicked in the main menu
+    std::string then;      // frames to let pass after the click
+    std::string lands_in;  // the state it leads to
+};
+void PrintTo(const Place& p, std::ostream* os) {
+    *os << p.name;
+}
+
+class MainMenuWithKeptGame : public scenario::HeadlessGameBase<testing::TestWithParam<Place>> {};
+
+// "Продолжить игру" stands first, above "Новая игра", and each place does what its text
+// says; in English as in Russian.
+TEST_P(MainMenuWithKeptGame, ContinueGameStandsFirstAndEachPlaceDoesWhatItSays) {
+    const Place& p = GetParam();
+    ASSERT_EQ(play(start_game() + escape_to_pause() + close_from_pause).status, 0);
+    const struct {
+        const char* options;
+        std::vector<std::string> items;
+    } languages[] = {
+        {"--seed 1",
+         {" ", " ", "Продолжить игру", "Новая игра", "Тренировка", "Рекорды", "Выход", " "}},
+        {"--seed 1 --language en",
+         {" ", " ", "Continue game", "New game", "Training", "High scores", "Exit", " "}}};
+    for (const auto& language : languages) {
+        const GameRun run = play(
+            "frames 1\ndump\nclick_item main " + std::to_string(p.item) + "\n" + p.then + "dump\n",
+            language.options);
+        ASSERT_EQ(run.dumps.size(), 2u) << run.errors;
+        ASSERT_TRUE(run.dumps[0]["saved_game"].flag);
+        for (std::size_t item = 1; item <= language.items.size(); ++item)
+            EXPECT_EQ(item_text(run.dumps[0], "main", item), language.items[item - 1])
+                << language.options << ", item " << item;
+        EXPECT_EQ(run.dumps[1]["state"].str(), p.lands_in) << language.options;
+        EXPECT_TRUE(std::filesystem::exists(file("game.sav"))) << "no choice here drops it";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Game, MainMenuWithKeptGame,
+                         testing::Values(Place{"ContinueGame", 3, "frames 2\n", "PAUSE_MENU"},
+                                         Place{"NewGameAsks", 4, "frames 2\n", "CONFIRM_NEW_GAME"},
+                                         Place{"Training", 5, "frames 2\n", "TRAINING_RULES"},
+                                         Place{"HighScores", 6, "frames 2\n", "SCORE_SCREEN"},
+                                         Place{"Exit", 7, "frames 1\n", "QUIT"},
+                                         Place{"BlankPlace", 8, "frames 2\n", "MAIN_MENU"}),
+                         test_support::CaseName());
+
+// ---- The question's keys -----------------------------------------------------------------
+
+struct QuestionKeys {
+    std::string name;
+    std::string to_question;  // from the main menu with a kept game to the question
+    std::string keys;         // then these
+    int lit;                  // the answer lit after them
+};
+void PrintTo(const QuestionKeys& q, std::ostream* os) {
+    *os << q.name;
+}
+
+class QuestionByKeys : public scenario::HeadlessGameBase<testing::TestWithParam<QuestionKeys>> {};
+
+// The keys light "Нет" first, the answer that keeps the game: the question opened by
+// Enter has it lit at once, and so has the first arrow pressed over the pointer's
+// nothing; Enter on it goes back to the main menu with the game still kept.
+TEST_P(QuestionByKeys, LightNoFirst) {
+    const QuestionKeys& q = GetParam();
+    ASSERT_EQ(play(start_game() + escape_to_pause() + close_from_pause).status, 0);
+    const GameRun run = play("frames 1\n" + q.to_question + "frames 2\n" + q.keys +
+                             "frames 1\ndump\nkey enter\nframes 2\ndump\n");
+    ASSERT_EQ(run.dumps.size(), 2u) << run.errors;
+    EXPECT_EQ(run.dumps[0]["state"].str(), "CONFIRM_NEW_GAME");
+    EXPECT_EQ(run.dumps[0]["highlight"].num(), q.lit);
+    EXPECT_EQ(run.dumps[1]["state"].str(), q.lit == 8 ? "MAIN_MENU" : "PLAY");
+    EXPECT_EQ(std::filesystem::exists(file("game.sav")), q.lit == 8);
+}
+
+const std::string keys_to_new_game = "key down\nframes 1\nkey down\nframes 1\nkey enter\n";
+INSTANTIATE_TEST_SUITE_P(
+    Game, QuestionByKeys,
+    testing::Values(QuestionKeys{"OpenedByEnter", keys_to_new_game, "", 8},
+                    QuestionKeys{"FirstDown", "click_item main 4\n", "key down\n", 8},
+                    QuestionKeys{"FirstUp", "click_item main 4\n", "key up\n", 8},
+                    QuestionKeys{"UpFromNoIsYes", keys_to_new_game, "key up\n", 6}),
+    test_support::CaseName());
 
 // ---- Ended from outside -------------------------------------------------------------------
 

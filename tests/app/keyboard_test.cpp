@@ -103,12 +103,14 @@ TEST_F(Keyboard, PauseMenuNameEntryAndScoreTableByKeys) {
     EXPECT_EQ(run.last()["state"].str(), "MAIN_MENU");
 }
 
-TEST_F(Keyboard, HOpensTheHintPromptWhoseShowItemIsChosenByKeys) {
-    const GameRun run = play(start_game() + "dump\n" + keys({"h"}) + "dump\n" +
-                             keys({"down", "enter"}) + "frames 1\ndump\n");
+// The prompt H opens lights its first item, so Enter takes the hint at once.
+TEST_F(Keyboard, HOpensTheHintPromptWithItsShowItemLitForEnter) {
+    const GameRun run = play(start_game() + "dump\n" + keys({"h"}) + "dump\n" + keys({"enter"}) +
+                             "frames 1\ndump\n");
     ASSERT_EQ(run.status, 0) << run.errors;
     ASSERT_EQ(run.dumps.size(), 3u);
     EXPECT_EQ(run.dumps[1]["state"].str(), "HINT_PROMPT");
+    EXPECT_EQ(run.dumps[1]["highlight"].num(), 4);
     EXPECT_EQ(run.dumps[1]["score"].num(), run.dumps[0]["score"].num()) << "nothing paid yet";
     EXPECT_EQ(run.last()["state"].str(), "PLAY");
     EXPECT_EQ(run.last()["score"].num(), run.dumps[0]["score"].num() - 10);

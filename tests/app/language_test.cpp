@@ -127,10 +127,11 @@ TEST_F(Languages, EnglishLocalesGiveEnglishAndRussianOnesTheGameAsItWas) {
     EXPECT_EQ(scenario::item_text(d[0], "main", 6), "Exit");
     EXPECT_EQ(scenario::item_text(d[1], "back", 8), "Start training");
     EXPECT_EQ(scenario::item_text(d[3], "back", 8), "Next");
-    EXPECT_EQ(d[4]["title"].str(),
-              "Vorpy 1.25 (" + (d[4]["open_pairs"].num() > 20
-                                    ? std::string("More than 20 pairs).")
-                                    : std::to_string(d[4]["open_pairs"].num()) + " pairs left)."));
+    EXPECT_EQ(
+        d[4]["title"].str(),
+        "Vorpy 1.25 (" + (d[4]["open_pairs"].num() > 20
+                              ? std::string("More than 20 possible moves).")
+                              : std::to_string(d[4]["open_pairs"].num()) + " possible moves)."));
     EXPECT_EQ(scenario::item_text(d[5], "continue", 4), "Show a hint");
     EXPECT_EQ(scenario::item_text(d[8], "back", 8), "Back");
     EXPECT_EQ(d[8]["scores"][8][0].str(), "Ann") << "the score table is shared";
@@ -138,6 +139,47 @@ TEST_F(Languages, EnglishLocalesGiveEnglishAndRussianOnesTheGameAsItWas) {
         for (const auto& [menu, items] : dump["menus"].members)
             for (const Value& item : items.items)
                 EXPECT_TRUE(ascii(item.str())) << menu << ": " << item.str();
+}
+
+// The English title counts the moves open on the board, singular and plural, and
+// stops counting above 20. Pairs of kinds of their own side by side make one move each.
+TEST_F(Languages, EnglishTitleCountsPossibleMoves) {
+    const auto pairs = [](int n) {
+        std::vector<scenario::Tile> tiles;
+        for (int k = 0; k < n; ++k) {
+            const int column = 1 + 3 * (k % 5), row = 1 + 2 * (k / 5);
+            tiles.push_back({column, row, k});
+            tiles.push_back({column + 1, row, k});
+        }
+        return scenario::board_of(tiles) + "paint\nframes 1\ndump\n";
+    };
+    const struct {
+        int pairs;
+        const char* suffix;
+    } cases[] = {{1, " (1 possible move)."},
+                 {2, " (2 possible moves)."},
+                 {5, " (5 possible moves)."},
+                 {21, " (More than 20 possible moves)."},
+                 {25, " (More than 20 possible moves)."}};
+    std::string script = scenario::start_game();
+    for (const auto& c : cases)
+        script += pairs(c.pairs);
+    // Four of one kind in a row: three neighbours' moves and three more over the ring.
+    script += scenario::board_of({{1, 1, 7}, {2, 1, 7}, {3, 1, 7}, {4, 1, 7}}) +
+              "paint\nframes 1\ndump\n";
+    const GameRun run = play(script, "--seed 1 --language en");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    ASSERT_EQ(run.dumps.size(), std::size(cases) + 1);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(run.dumps[i]["state"].str(), "PLAY");
+        EXPECT_EQ(run.dumps[i]["title"].str(), std::string("Vorpy 1.25") + cases[i].suffix)
+            << cases[i].pairs << " pairs";
+    }
+    const Value& four = run.last();
+    EXPECT_EQ(four["tiles_left"].num(), 4);
+    EXPECT_EQ(four["title"].str(),
+              "Vorpy 1.25 (" + std::to_string(four["open_pairs"].num()) + " possible moves).");
+    EXPECT_GT(four["open_pairs"].num(), 2) << "more moves than pairs on the board";
 }
 
 // The texts of the boxes in English: the April-1st notice, and a fatal error of a

@@ -72,9 +72,10 @@ sleep 0.5
 keys Up Up Up Up Return
 sleep 0.7
 shot real_keys_play.png
-# The cursor shown on the top-left tile, then H, Down and Enter pay for a hint: its two
-# cells are outlined in red, which the cursor then visits, pressing Enter on each.
-keys Right h Down Return
+# The cursor shown on the top-left tile, then H and Enter pay for a hint (the prompt H
+# opens has its first item lit): its two cells are outlined in red, which the cursor
+# then visits, pressing Enter on each.
+keys Right h Return
 sleep 1
 shot real_keys_hint.png
 hinted=$(outlined_cells real_keys_hint.png)

@@ -209,7 +209,8 @@ TEST_F(RealWindow, SpeaksEnglishUnderAnEnglishLocale) {
     EXPECT_EQ(scenario::read_text(file("english_menu_title.txt")), "Vorpy 1.25\n");
     const std::string title = scenario::read_text(file("english_play_title.txt"));
     EXPECT_EQ(title.rfind("Vorpy 1.25 (", 0), 0u) << title;
-    EXPECT_TRUE(title.ends_with(" pairs left).\n") || title.ends_with("More than 20 pairs).\n"))
+    EXPECT_TRUE(title.ends_with(" possible moves).\n") ||
+                title.ends_with("More than 20 possible moves).\n"))
         << title;
     const std::string names = scenario::read_text(file("english_names.txt"));
     EXPECT_EQ(names.rfind("_NET_WM_NAME(UTF8_STRING) = \"Vorpy 1.25 (", 0), 0u) << names;
@@ -319,7 +320,7 @@ TEST_F(RealWindowKeptGame, EndedBySigtermAndResumed) {
              "--seed 7");
     ASSERT_EQ(probe.dumps.size(), 1u) << probe.errors;
     const test_json::Value& centres = probe.last()["item_centres"];
-    const std::string new_game = point(centres, "main", 3), resume = point(centres, "main", 7),
+    const std::string new_game = point(centres, "main", 3), resume = point(centres, "main", 3),
                       play_on = point(centres, "continue", 3);
     std::filesystem::remove(file("game.sav"));
 
@@ -338,7 +339,7 @@ TEST_F(RealWindowKeptGame, EndedBySigtermAndResumed) {
     std::filesystem::copy_file(file("real_kept.sav"), file("game.sav"),
                                std::filesystem::copy_options::overwrite_existing);
     const GameRun headless = play(
-        "frames 3\nscreenshot menu.png\nclick_item main 7\nframes 2\nscreenshot pause.png\n"
+        "frames 3\nscreenshot menu.png\nclick_item main 3\nframes 2\nscreenshot pause.png\n"
         "dump\nclick_item continue 3\nframes 3\nscreenshot play.png\ndump\n",
         "--seed 7");
     ASSERT_EQ(headless.status, 0) << headless.errors;
@@ -380,9 +381,10 @@ TEST_F(WaylandWindow, KeysFromTheFirstMomentNeitherCrashNorGetLost) {
 // removed with the cursor, each as the headless game shows it after the same keys.
 TEST_F(WaylandWindow, ShowsWhatTheHeadlessGameShowsAndPlaysByKeys) {
     // Up from no lit item lights the last, and each step draws the items again over
-    // themselves: the window walks up to "Новая игра" the same way.
+    // themselves: the window walks up to "Новая игра" the same way. The headless
+    // compositor has no pointer, so none is ever over the window: nothing lights under one.
     const GameRun headless = play(
-        "frames 3\nscreenshot menu.png\n"
+        "leave\nframes 3\nscreenshot menu.png\n"
         "key up\nframes 1\nkey up\nframes 1\nkey up\nframes 1\nkey up\nframes 1\n"
         "key up\nframes 1\nscreenshot menu_lit.png\n"
         "key down\nframes 1\nkey enter\nframes 3\nscreenshot rules.png\n"

@@ -34,8 +34,8 @@ using scenario::HeadlessGame;
 constexpr int rate = 44100;        // the recording's samples a second, one channel
 constexpr double window_s = 0.05;  // the loudness curves' step
 // Below this a stretch is silent (full scale 32767): 8 at the sounds' former level, made
-// 0.38 of it for the mix's headroom.
-constexpr double silence_rms = 3;
+// half of it for the mix's headroom.
+constexpr double silence_rms = 4;
 
 double seconds_since(Clock::time_point origin, Clock::time_point t) {
     return std::chrono::duration<double>(t - origin).count();
@@ -234,6 +234,14 @@ std::size_t best_fit(const std::vector<double>& a, std::size_t a_from, const std
     return at;
 }
 
+// Some steps of a loudness curve, for a failure's message.
+std::string steps_of(const std::vector<double>& curve, std::size_t from, std::size_t count) {
+    std::string text = "[" + std::to_string(from) + "]";
+    for (std::size_t i = from; i < std::min(curve.size(), from + count); ++i)
+        text += " " + std::to_string(static_cast<int>(std::lround(curve[i])));
+    return text;
+}
+
 // The first step at or after from that is louder than silence; the curve's size if none.
 std::size_t first_sound(const std::vector<double>& curve, std::size_t from) {
     while (from < curve.size() && curve[from] < silence_rms)
@@ -382,9 +390,9 @@ class SoundServer : public HeadlessGame {
                 const double d = s[j] - 2.0 * s[j - 1] + s[j - 2];  // the hiss's part
                 high += d * d;
             }
-            // 200 found the hiss at the effects' former level; they are now made at 0.38
+            // 200 found the hiss at the effects' former level; they are now made at half
             // of it, for the mix's headroom, so the bar is lowered with them.
-            if (std::sqrt(high / step) > 60) return (take.time_of(i) - since) * 1000;
+            if (std::sqrt(high / step) > 100) return (take.time_of(i) - since) * 1000;
         }
         return -1;
     }
@@ -425,7 +433,9 @@ void SoundServer::plays_through(const char* server) {
     double fit = 0;
     const std::size_t intro_at =
         best_fit(intro, 0, heard, sound > 4 ? sound - 4 : 0, sound + 4, span, fit);
-    EXPECT_GT(fit, 0.9) << "the intro is not what the main menu plays first";
+    EXPECT_GT(fit, 0.9) << "the intro is not what the main menu plays first"
+                        << steps_of(heard, sound > 4 ? sound - 4 : 0, 40) << " against "
+                        << steps_of(intro, 0, 40);
     const std::size_t menu_from = intro_at + intro.size();
     const std::size_t menu_at = best_fit(menu, 0, heard, menu_from - 4, menu_from + 10, 60, fit);
     EXPECT_GT(fit, 0.9) << "the menu music does not follow the intro";

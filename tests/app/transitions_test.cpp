@@ -46,6 +46,14 @@ TEST_P(Transitions, LandsInTheExpectedState) {
 const std::string to_rules = "frames 1\nclick_item main 4\nframes 2\n";
 // Training ended from its first exercise: the end screen.
 const std::string to_training_end = start_training() + "click_item training 7\nframes 2\n";
+// A game kept by a close in its pause menu, and "Новая игра" over it: the question.
+const std::string to_question =
+    start_game() + escape_to_pause() + "close\nframes 1\nclick_item main 4\nframes 2\n";
+// A game ended with a score that enters the table: the name entry.
+const std::string to_name_entry =
+    start_game() + escape_to_pause() + "click_item continue 5\nframes 1\n";
+// The mouse over "<< Меню", lighting it, and its click: the pause menu.
+const std::string pause_by_button = start_game() + "move 60 20\nframes 1\nclick 60 20\nframes 1\n";
 
 const Case cases[] = {
     {"StartUpShowsTheMainMenu", "frames 1\ndump\n", "MAIN_MENU",
@@ -54,7 +62,7 @@ const Case cases[] = {
     // the game it kept is given up when asked.
     {"MainMenuNewGame",
      start_game() + escape_to_pause() +
-         "close\nframes 1\nclick_item main 3\nframes 1\nclick_item really 6\nframes 1\ndump\n",
+         "close\nframes 1\nclick_item main 4\nframes 1\nclick_item really 6\nframes 1\ndump\n",
      "NEW_STAGE",
      [](const Value& d) {
          EXPECT_EQ(d["score"].num(), 0);
@@ -168,6 +176,91 @@ const Case cases[] = {
      "TRAINING_NEXT", [](const Value& d) { EXPECT_EQ(d["training_level"].num(), 3); }},
     {"TrainingEndClick", to_training_end + "click 5 5\nframes 1\ndump\n", "MAIN_MENU",
      [](const Value& d) { EXPECT_EQ(item_text(d, "back", 8), "Назад"); }},
+
+    // Escape goes one step back where nothing else gives it a meaning, and is one press
+    // however long it is held.
+    {"PauseEscapeGoesOnWithTheGame",
+     start_game() + escape_to_pause() + "frames 1\n" + escape_to_pause() + "dump\n", "PLAY",
+     [](const Value& d) { EXPECT_EQ(d["tiles_left"].num(), 144); }},
+    {"PauseEscapeAfterClearedStageDealsTheNext",
+     start_game() + clear_board() + escape_to_pause() + "frames 1\ndump\n", "PLAY",
+     [](const Value& d) {
+         EXPECT_EQ(d["board_mode"].num(), 2);
+         EXPECT_EQ(d["tiles_left"].num(), 144);
+     }},
+    {"HintPromptEscapeAnswersNo",
+     start_game() + "click_cell 3 3\nframes 1\nkey h\nframes 2\n" + escape_to_pause() + "dump\n",
+     "PLAY",
+     [](const Value& d) {
+         EXPECT_EQ(d["score"].num(), 300);
+         EXPECT_EQ(d["hint_cost"].num(), 10);
+         EXPECT_EQ(d["no_selection"].num(), 1);
+     }},
+    {"QuestionEscapeAnswersNo", to_question + escape_to_pause() + "frames 1\ndump\n", "MAIN_MENU",
+     [](const Value& d) { EXPECT_TRUE(d["saved_game"].flag); }},
+    {"ScoreScreenEscape", "frames 1\nclick_item main 5\nframes 1\n" + escape_to_pause() + "dump\n",
+     "MAIN_MENU"},
+    {"TrainingRulesEscapeLeavesTraining", to_rules + escape_to_pause() + "frames 1\ndump\n",
+     "MAIN_MENU",
+     [](const Value& d) {
+         EXPECT_EQ(item_text(d, "back", 8), "Назад");
+         EXPECT_EQ(d["training_level"].num(), -1);
+     }},
+    {"TrainingEndEscape", to_training_end + escape_to_pause() + "dump\n", "MAIN_MENU",
+     [](const Value& d) { EXPECT_EQ(item_text(d, "back", 8), "Назад"); }},
+    {"MainMenuEscapeDoesNothing", "frames 1\n" + escape_to_pause() + "frames 1\ndump\n",
+     "MAIN_MENU"},
+    {"NameEntryEscapeDoesNothing", to_name_entry + escape_to_pause() + "frames 1\ndump\n",
+     "NAME_ENTRY", [](const Value& d) { EXPECT_EQ(d["player_name"].str(), ""); }},
+    // Held, the pause menu stays.
+    {"HeldEscapeIsOnePress", start_game() + "escape down\nframes 6\nescape up\nframes 1\ndump\n",
+     "PAUSE_MENU"},
+    // The key's character comes frames after the key was seen down, behind the pointer's
+    // moves: still one press.
+    {"EscapeCharacterBehindOtherMessagesIsTheSamePress",
+     start_game() + "move 300 300\nmove 301 300\nmove 302 300\n" +
+         "escape down\nframes 6\nescape up\nframes 1\ndump\n",
+     "PAUSE_MENU"},
+    // A press too short for any frame to see the key down still comes as its character,
+    // and so does a second press before a frame saw the first let go.
+    {"EscapeCharacterAloneIsAPress", start_game() + "char 27\nframes 1\ndump\n", "PAUSE_MENU"},
+    {"EscapePressedAgainBeforeAFrameSawItUp",
+     start_game() + "escape down\nframes 1\nescape up\nescape down\nframes 1\nescape up\n" +
+         "frames 1\ndump\n",
+     "PLAY"},
+
+    // A menu a key opened lights its first choice for Enter; one the mouse opened lights
+    // what lies under the pointer.
+    {"EscapeOpensThePauseMenuWithContinueLit",
+     start_game() + escape_to_pause() + "frames 1\ndump\n", "PAUSE_MENU",
+     [](const Value& d) { EXPECT_EQ(d["highlight"].num(), 3); }},
+    {"EnterRightAfterEscapeGoesOn",
+     start_game() + escape_to_pause() + "key enter\nframes 1\ndump\n", "PLAY"},
+    {"MenuButtonOpensThePauseMenuWithNothingLit", pause_by_button + "frames 1\ndump\n",
+     "PAUSE_MENU", [](const Value& d) { EXPECT_EQ(d["highlight"].kind, Value::Kind::null); }},
+    {"EscapeBackToTheMainMenuLightsNewGame",
+     "frames 1\nclick_item main 5\nframes 1\n" + escape_to_pause() + "frames 1\ndump\n",
+     "MAIN_MENU", [](const Value& d) { EXPECT_EQ(d["highlight"].num(), 3); }},
+    {"EnterOnTrainingLightsTheRulesButton",
+     "frames 1\nkey down\nframes 1\nkey down\nframes 1\nkey enter\nframes 3\ndump\n",
+     "TRAINING_RULES", [](const Value& d) { EXPECT_EQ(d["highlight"].num(), 8); }},
+
+    // The light follows the pointer only while it is over the window.
+    {"MenuButtonUnlitWhenThePointerLeftTheWindow",
+     pause_by_button + "leave\n" + escape_to_pause() + "frames 1\ndump\n", "PLAY",
+     [](const Value& d) {
+         EXPECT_EQ(d["menu_button_lit"].num(), 0);
+         EXPECT_EQ(d["pointer_inside"].num(), 0);
+     }},
+    {"MenuButtonLitWhileThePointerStaysOnIt",
+     pause_by_button + escape_to_pause() + "frames 1\ndump\n", "PLAY",
+     [](const Value& d) { EXPECT_EQ(d["menu_button_lit"].num(), 1); }},
+    {"MenuItemUnlitWhenThePointerLeftTheWindow",
+     "frames 1\nmove 324 232\nframes 1\nleave\nframes 1\ndump\n", "MAIN_MENU",
+     [](const Value& d) { EXPECT_EQ(d["highlight"].kind, Value::Kind::null); }},
+    {"PointerBackOverTheWindowLightsAgain",
+     "frames 1\nmove 324 232\nframes 1\nleave\nframes 1\nmove 324 232\nframes 1\ndump\n",
+     "MAIN_MENU", [](const Value& d) { EXPECT_EQ(d["highlight"].num(), 4); }},
 };
 
 INSTANTIATE_TEST_SUITE_P(Game, Transitions, testing::ValuesIn(cases), test_support::CaseName());

@@ -108,9 +108,10 @@ wait_until 20 title_changed || { echo "no new game"; exit 1; }
 shot wayland_play.png
 echo "$title" > wayland_play_title.txt
 
-# The cursor on the top-left tile, then H, Down and Enter pay for a hint: its two cells
-# are outlined in red, which the cursor then visits, pressing Enter on each.
-keys -k Right -s 150 -k h -s 150 -k Down -s 150 -k Return
+# The cursor on the top-left tile, then H and Enter pay for a hint (the prompt H opens
+# has its first item lit): its two cells are outlined in red, which the cursor then
+# visits, pressing Enter on each.
+keys -k Right -s 150 -k h -s 150 -k Return
 hinted_pair() {
     shot wayland_hint.png && hinted=$(outlined_cells wayland_hint.png) &&
         [ "$(echo "$hinted" | wc -l)" = 2 ]

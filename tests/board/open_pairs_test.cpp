@@ -172,11 +172,13 @@ TEST(Title, EnglishSingularPluralAndTheCapAtTwenty) {
         std::string expected;
     } cases[] = {
         {0, "Vorpy 1.25"},
-        {1, "Vorpy 1.25 (1 pair left)."},
-        {2, "Vorpy 1.25 (2 pairs left)."},
-        {11, "Vorpy 1.25 (11 pairs left)."},
-        {20, "Vorpy 1.25 (20 pairs left)."},
-        {21, "Vorpy 1.25 (More than 20 pairs)."},
+        {1, "Vorpy 1.25 (1 possible move)."},
+        {2, "Vorpy 1.25 (2 possible moves)."},
+        {5, "Vorpy 1.25 (5 possible moves)."},
+        {11, "Vorpy 1.25 (11 possible moves)."},
+        {20, "Vorpy 1.25 (20 possible moves)."},
+        {21, "Vorpy 1.25 (More than 20 possible moves)."},
+        {432, "Vorpy 1.25 (More than 20 possible moves)."},
     };
     for (const auto& c : cases) {
         const String title =

@@ -221,7 +221,7 @@ std::vector<MenuCase> six_menus(const std::string& folder, bool russian) {
     const MenuCase menus[] = {
         {"helpmenu.menu", 6, {4, 5}},       {"continuemenu.menu", 5, {3, 4, 5}},
         {"mainmenu.menu", 8, {3, 4, 5, 6}}, {"back.menu", 8, {8}},
-        {"really.menu", 8, {4, 6, 8}},      {"training.menu", 7, {6, 7}}};
+        {"really.menu", 8, {6, 8}},         {"training.menu", 7, {6, 7}}};
     std::vector<MenuCase> cases;
     for (const MenuCase& menu : menus)
         cases.push_back({folder + menu.path, menu.items, menu.acted, russian});
@@ -408,10 +408,11 @@ TEST(EffectWaves, AreImaAdpcmMono22050FourBitAndShort) {
     }
 }
 
-// The mixer adds what sounds at once: a music (the intro or the menu music), the bells and
-// an effect. Even their loudest samples together stay clear of full scale, so the mix is
-// never clipped, and each is still well above silence.
-TEST_F(GameFolderTest, AMusicTheBellsAndAnEffectTogetherStayBelowFullScale) {
+// The mixer adds what sounds at once: one of the players (the intro, the menu music or
+// the bells, which the music schedule never plays together) and an effect. Even their
+// loudest samples together stay clear of full scale, so the mix is never clipped, and each
+// is still well above silence.
+TEST_F(GameFolderTest, APlayerAndAnEffectTogetherStayBelowFullScale) {
     const auto file_peak = [](const char* path) {
         SF_INFO info{};
         SNDFILE* file = sf_open(path, SFM_READ, &info);
@@ -428,7 +429,7 @@ TEST_F(GameFolderTest, AMusicTheBellsAndAnEffectTogetherStayBelowFullScale) {
     for (Effect e :
          {Effect::DELETE_OK, Effect::DELETE_NO, Effect::RESHUFFLE, Effect::VZDOH, Effect::MENU_GO})
         effect = std::max(effect, peak_of(effect_samples(e)));
-    EXPECT_LT(music + bells + effect, 0.95f)
+    EXPECT_LT(std::max(music, bells) + effect, 0.9f)
         << "music " << music << ", bells " << bells << ", effect " << effect;
     for (const float peak : {music, bells, effect})
         EXPECT_GT(peak, 0.2f);

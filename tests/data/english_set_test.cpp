@@ -176,6 +176,21 @@ TEST_P(LanguagePicturesTest, RulesTextEndsAboveTheExample) {
     EXPECT_GT(lowest_ink_row(*rules.bitmap(), 20, 400, 420), 396) << "no example caption";
 }
 
+// Under the back button (its text and shadow end at y 482) a box names the keys and the
+// controller's buttons in two short lines, within the window.
+TEST_P(LanguagePicturesTest, RulesNameTheKeysUnderTheBackButton) {
+    const Picture rules(path("menu\\rules").c_str());
+    ASSERT_FALSE(rules.is_empty());
+    const platform::Bitmap& picture = *rules.bitmap();
+    int rows_with_ink = 0;
+    for (int y = 484; y < picture.height; ++y)
+        rows_with_ink += lowest_ink_row(picture, 0, picture.width, y + 1) == y;
+    EXPECT_GE(rows_with_ink, 14) << "no keys lines under the back button";
+    EXPECT_LT(lowest_ink_row(picture, 0, picture.width, picture.height), picture.height - 1);
+    // Nothing bright between the example row and the keys box, where the button stands.
+    EXPECT_LT(lowest_ink_row(picture, 0, picture.width, 484), 444);
+}
+
 TEST_P(LanguagePicturesTest, LetteringEndsAboveTheMainMenuItems) {
     const Picture picture(path("menu\\menu").c_str());
     ASSERT_FALSE(picture.is_empty());

@@ -223,6 +223,29 @@ class ScreensTest : public scenario::HeadlessGameBase<GameFolderTest> {
         return rects;
     }
 
+    // A prompt's screen shot under that name: its menu shows these items where the
+    // loader puts them, and its lines over the menu picture are drawn in the prompt's
+    // colour, under the title, clear of the items, and on calm ground as the items are.
+    void expect_prompt_screen(const std::string& name, windowmenu& menu,
+                              const std::vector<int>& items, const std::vector<Rect>& lines) const {
+        EXPECT_EQ(visible_items(menu), items);
+        const Bitmap screen = shot(name);
+        expect_items_drawn(screen, menu, name.c_str());
+        std::vector<std::pair<std::string, Rect>> texts = visible_item_rects(menu);
+        for (const Rect& line : lines) {
+            const Band band{line.top, line.bottom};
+            EXPECT_GT(pixels_of(screen, line, prompt_green), 100)
+                << "no prompt at " << describe(line);
+            EXPECT_GT(line.top, title_bottom());
+            for (int item : visible_items(menu))
+                EXPECT_FALSE(overlap(band, item_band(menu, item)))
+                    << "prompt line " << describe(band) << " and item " << item << " "
+                    << describe(item_band(menu, item));
+            texts.emplace_back("the prompt line at " + std::to_string(line.top), line);
+        }
+        expect_calm_under(menu_bitmap(), "menu\\menu", texts);
+    }
+
     MenuState& menus() { return menu_state(); }
     const Bitmap& menu_bitmap() const { return *menu_picture_.bitmap(); }
     // The lowest row of the menu picture's title art, over the middle of the window.
@@ -332,26 +355,50 @@ TEST_F(ScreensTest, HintPromptLinesStayClearOfItsItems) {
     ASSERT_EQ(game.dumps[1]["state"].str(), "HINT_PROMPT");
     expect_items_drawn(shot("pause_menu"), menus().continue_menu, "pause menu");
 
-    windowmenu& menu = menus().help_menu;
-    EXPECT_EQ(visible_items(menu), (std::vector<int>{4, 5}));
-    const Bitmap screen = shot("hint_prompt");
-    expect_items_drawn(screen, menu, "hint prompt");
     // "Будут показаны два ворпа" and "Вы потеряте 10 очков" in the text font.
-    const Rect lines[] = {centred_text(170, 24, text_width, cell_h - 6),
-                          centred_text(220, 20, text_width, cell_h - 6)};
-    for (const Rect& line : lines) {
-        const Band band{line.top, line.bottom};
-        EXPECT_GT(pixels_of(screen, line, prompt_green), 100) << "no prompt at " << describe(line);
-        EXPECT_GT(line.top, title_bottom());
-        for (int item : visible_items(menu))
-            EXPECT_FALSE(overlap(band, item_band(menu, item)))
-                << "prompt line " << describe(band) << " and item " << item << " "
-                << describe(item_band(menu, item));
-    }
-    std::vector<std::pair<std::string, Rect>> texts = visible_item_rects(menu);
-    texts.emplace_back("the first prompt line", lines[0]);
-    texts.emplace_back("the second prompt line", lines[1]);
-    expect_calm_under(menu_bitmap(), "menu\\menu", texts);
+    expect_prompt_screen("hint_prompt", menus().help_menu, {4, 5},
+                         {centred_text(170, 24, text_width, cell_h - 6),
+                          centred_text(220, 20, text_width, cell_h - 6)});
+}
+
+// The question before a new game over a kept one: its three lines, plain text in the
+// prompt's colour, stand under the title and clear of both answers.
+TEST_F(ScreensTest, QuestionLinesStayClearOfItsAnswers) {
+    run(scenario::start_game() + scenario::escape_to_pause() + "close\nframes 2\n");
+    const GameRun game = run(std::string("frames 1\nclick_item main 4\nframes 2\n") + settle +
+                             shoot("question") + "dump\n");
+    ASSERT_EQ(game.last()["state"].str(), "CONFIRM_NEW_GAME");
+    // "Вы уверены?", "Незаконченная игра", "будет потеряна." in the text font.
+    expect_prompt_screen("question", menus().really_menu, {6, 8},
+                         {centred_text(170, 11, text_width, cell_h - 6),
+                          centred_text(218, 18, text_width, cell_h - 6),
+                          centred_text(266, 15, text_width, cell_h - 6)});
+}
+
+// While the sound is off the panel carries a struck-through speaker left of the score,
+// in white with a red stroke; with the sound back the panel is as before.
+TEST_F(ScreensTest, MuteMarkStandsOnThePanelWhileSilent) {
+    const GameRun game = run(scenario::start_game() + settle + shoot("panel_sound") +
+                             "key m\nframes 2\n" + shoot("panel_muted") + "dump\n" +
+                             "key m\nframes 2\n" + shoot("panel_sound_again") + "dump\n");
+    ASSERT_EQ(game.dumps.size(), 2u);
+    EXPECT_TRUE(game.dumps[0]["muted"].flag);
+    EXPECT_FALSE(game.dumps[1]["muted"].flag);
+    // "Счет: 300" ends a character short of the window's outer width (648 + 6).
+    const int score_left = 654 - 10 * text_width;
+    const Rect mark{score_left - text_width - 30, 8, score_left - text_width + 2, 42};
+    const Bitmap sound = shot("panel_sound"), muted = shot("panel_muted");
+    constexpr Pixel white = 0xFFFFFF, red = 0xFF0000;
+    EXPECT_GT(pixels_of(muted, mark, white), 150);
+    EXPECT_GT(pixels_of(muted, mark, red), 30);
+    EXPECT_EQ(pixels_of(sound, mark, white) + pixels_of(sound, mark, red), 0);
+    EXPECT_TRUE(sound.pixels == shot("panel_sound_again").pixels)
+        << "the mark leaves nothing behind";
+    // The row below the panel is untouched.
+    int differing = 0;
+    each_pixel(sound, Rect{0, cell_h, screen_w, screen_h},
+               [&](int x, int y) { differing += sound.at(x, y) != muted.at(x, y); });
+    EXPECT_EQ(differing, 0);
 }
 
 TEST_F(ScreensTest, StageScoreFitsBetweenThePauseMenuItems) {

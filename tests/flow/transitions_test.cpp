@@ -11,7 +11,6 @@
 #include <string>
 
 #include "app/startup.h"
-#include "shells/headless/state_dump.h"
 #include "base/paths.h"
 #include "board/board.h"
 #include "board/stage.h"
@@ -25,6 +24,7 @@
 #include "platform/desktop.h"
 #include "platform/window.h"
 #include "scores/score_table.h"
+#include "shells/headless/state_dump.h"
 #include "sound/music.h"
 #include "support/test_support.h"
 
@@ -362,27 +362,39 @@ TEST_F(FlowGame, TwoClicksBetweenFramesActOnceAtTheLastPosition) {
     EXPECT_EQ(f.input.click_count, 0);
 }
 
-// A double click must not fall through onto an item that spends points or quits: on
-// every way from a menu item to a menu holding one (the other ways lead to the board
-// or to menus without such items), no point of the item's hit zone lies in
-// the hit zone of such an item of the menu it leads to.
+// A double click must not fall through onto an item that spends points, quits or gives
+// up a kept game: on every way from a menu item to a menu holding one (the other ways
+// lead to the board or to menus without such items), no point of the item's hit zone
+// lies in the hit zone of such an item of the menu it leads to. While a game is kept the
+// main menu's items stand one place lower.
 TEST_F(FlowGame, NoDangerousItemUnderTheItemThatLedToIt) {
+    constexpr auto really_menu = &MenuState::really_menu;
+    const int kept_quit = items::main::kept_place(items::main::quit);
     const struct Way {
         const char* name;
         windowmenu MenuState::*from;
         int item;
         windowmenu MenuState::*to;
+        int danger;
     } ways[] = {
-        {"pause hint to the hint prompt", pause_menu, items::pause::hint, hint_menu},
-        {"pause end to the main menu", pause_menu, items::pause::end_game, main_menu},
-        {"back button to the main menu", back_menu, items::back::button, main_menu},
+        {"pause hint to the hint prompt", pause_menu, items::pause::hint, hint_menu,
+         items::hint::show},
+        {"pause end to the main menu", pause_menu, items::pause::end_game, main_menu,
+         items::main::quit},
+        {"back button to the main menu", back_menu, items::back::button, main_menu,
+         items::main::quit},
+        {"back button to the main menu with a kept game", back_menu, items::back::button, main_menu,
+         kept_quit},
+        {"new game to the question", main_menu, items::main::kept_place(items::main::new_game),
+         really_menu, items::really::yes},
+        {"no to the main menu with a kept game", really_menu, items::really::no, main_menu,
+         kept_quit},
     };
-    const struct Danger {
-        windowmenu MenuState::*menu;
-        int item;
-    } dangers[] = {{hint_menu, items::hint::show}, {main_menu, items::main::quit}};
     // The back button's longest text: its zone is widest then.
     menu_state().back_menu.set_item_text(items::back::button, "Начать тренировку"_cp1251);
+    // The main menu as it stands while a game is kept: its widest texts in every place.
+    for (int place = items::main::new_game; place <= kept_quit; ++place)
+        menu_state().main_menu.set_item_text(place, "Продолжить игру"_cp1251);
     for (const Way& way : ways) {
         windowmenu& from = menu_state().*way.from;
         windowmenu& to = menu_state().*way.to;
@@ -391,11 +403,8 @@ TEST_F(FlowGame, NoDangerousItemUnderTheItemThatLedToIt) {
             for (int x = 0; x < window_.client_width(); ++x) {
                 if (from.item_at(x, y) != way.item) continue;
                 ++points;
-                for (const Danger& danger : dangers) {
-                    if (danger.menu != way.to) continue;
-                    ASSERT_NE(to.item_at(x, y), danger.item)
-                        << way.name << ": " << x << "," << y << " is on item " << danger.item;
-                }
+                ASSERT_NE(to.item_at(x, y), way.danger)
+                    << way.name << ": " << x << "," << y << " is on item " << way.danger;
             }
         EXPECT_GT(points, 0) << way.name << ": the item has no hit zone";
     }

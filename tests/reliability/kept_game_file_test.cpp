@@ -40,7 +40,7 @@ TEST_P(KilledWhileKeeping, LeavesTheOlderGameWhole) {
         ASSERT_TRUE((*kept)["saved_game"].flag);
         // The game goes on with another board and is kept again, with writes cut short.
         const std::optional<Value> newer = game.dump_after(
-            "click_item main 7\nframes 2\nclick_item continue 3\nframes 2\n" +
+            "click_item main 3\nframes 2\nclick_item continue 3\nframes 2\n" +
             scenario::board_of({{1, 1, 3}, {2, 1, 3}}) + scenario::escape_to_pause());
         ASSERT_TRUE(newer.has_value());
         ASSERT_EQ((*newer)["state"].str(), "PAUSE_MENU");
@@ -54,7 +54,7 @@ TEST_P(KilledWhileKeeping, LeavesTheOlderGameWhole) {
     }
     EXPECT_TRUE(stray_files().empty()) << stray_files()[0];
 
-    const GameRun next = live::run_script(folder_, "frames 1\nclick_item main 7\nframes 2\ndump\n");
+    const GameRun next = live::run_script(folder_, "frames 1\nclick_item main 3\nframes 2\ndump\n");
     ASSERT_EQ(next.status, 0) << next.errors;
     ASSERT_EQ(next.dumps.size(), 1u);
     EXPECT_EQ(next.last()["state"].str(), "PAUSE_MENU");

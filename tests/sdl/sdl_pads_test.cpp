@@ -22,9 +22,9 @@
 #include "menu/windowmenu.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
+#include "platform/window.h"
 #include "shells/sdl/sdl_desktop.h"
 #include "shells/sdl/sdl_window.h"
-#include "platform/window.h"
 #include "sound/music.h"
 #include "support/messages.h"
 #include "support/test_support.h"
@@ -456,13 +456,15 @@ TEST_F(PadGame, AControllerPluggedInMidGamePlaysAtOnce) {
     EXPECT_EQ(state(), PAUSE_MENU);
     pad.button(SDL_CONTROLLER_BUTTON_B, false);
     passes(2);
+    EXPECT_EQ(state(), PAUSE_MENU) << "B held and let go is one press";
+    EXPECT_EQ(highlight(), 3) << "the pause menu B opened lights its first item";
     // Unplugged, the game goes on by keys.
     pad.unplug();
     passes(2);
     EXPECT_EQ(window_.pads().count(), 0u);
     post_message({MessageType::key_down, VK_DOWN});
     passes(2);
-    EXPECT_EQ(highlight(), 3);
+    EXPECT_EQ(highlight(), 4);
 }
 
 }  // namespace

@@ -183,6 +183,35 @@ TEST(SdlWindowScale, AnAskedScaleLargerThanTheScreenIsLowered) {
               "vorpy: a scale of 2 does not fit the screen (1024 x 768); the window takes 1\n");
 }
 
+// The pointer leaving the window is told to the game, and Escape's character comes once
+// a press however long the key is held; a new window has no pointer over it until SDL
+// says so.
+TEST_F(SdlWindowEvents, PointerLeavingAndEscapeOncePerPress) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_LEAVE;
+    push(e);
+    e = {};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = SDLK_ESCAPE;
+    push(e);
+    e.key.repeat = 1;
+    push(e);
+    push(e);
+    window_.pump(100);
+    const std::vector<Message> got = drain_messages();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].type, MessageType::mouse_leave);
+    EXPECT_EQ(got[1].type, MessageType::character);
+    EXPECT_EQ(got[1].code, 27u);
+
+    SdlWindow another;
+    ASSERT_TRUE(another.open(648, 528, 1, "\xC2\xEE\xF0\xEF\xFB"));
+    const std::vector<Message> opened = drain_messages();
+    ASSERT_FALSE(opened.empty());
+    EXPECT_EQ(opened[0].type, MessageType::mouse_leave);
+}
+
 // Off X11 no exposure follows the window's showing (a Wayland compositor keeps what the
 // window sent and never asks for a paint): being shown asks for the first paint, or the
 // screens drawn only on request (the menus' items) would never appear.

@@ -4,7 +4,8 @@
 // at i * height / (items + 1)), so each file's item count places its working
 // items clear of what the game draws on the same screen:
 // - main menu, 8 items: choices at 174..348, under the title art (above y 140), and
-//   item 7 at 406, blank, which the game fills while it keeps a game;
+//   item 7 at 406, blank: while a game is kept the game puts "Продолжить игру" first
+//   and the four choices one place lower each, down to 406;
 // - pause menu, 5 items: the stage score stands in item 4's place at about 318..418,
 //   between item 3 (264) and item 5 (440);
 // - hint prompt, 6 items: the prompt lines at 170 and 220 stay above item 4 (300);
@@ -17,8 +18,9 @@
 // item leading to its screen was, so a double click cannot fall through onto it:
 // "Да, показать" (300) sits above "Показать подсказку" (352), and "Выход" (348)
 // above "Закончить игру" (440) and the back button (464). The question before a new
-// game, 8 items like the main menu: "Да" (348) well below "Новая игра" (174), "Нет"
-// (464) below the kept game's item (406) and "Выход" it leads back to.
+// game, 8 items like the main menu, its question lines written by the game at 170 and
+// 220: "Да" (348) well below "Новая игра" (232 while a game is kept), "Нет" (464) below
+// "Выход" (406 then) it leads back to.
 #include "menus.h"
 
 #include "menu/menu_items.h"
@@ -92,6 +94,9 @@ std::vector<std::string> menu_file(const MenuLayout& menu, Language language) {
 
 const MenuLook gold{255, 232, 140, 16, 36, {"0.9", "0.83"}};
 const MenuLook pale_gold{255, 236, 170, 14, 32, {"0.93", "0.81"}};
+// The question's answers alone: "Yes" and "No" draw wider for their length than the
+// longer English words of the other gold menus, 15 of the 16 pixels asked for.
+const MenuLook gold_answers{255, 232, 140, 16, 36, {"0.9", "0.95"}};
 
 }  // namespace
 
@@ -136,12 +141,10 @@ std::vector<MenuFile> menu_files(Language language) {
         {"really.menu",
          {"Вопрос перед новой игрой, когда есть отложенная: 6 да, 8 нет",
           "The question before a new game while one is kept: 6 yes, 8 no"},
-         gold,
+         gold_answers,
          nullptr,
          items::really::count,
-         {{items::really::question, {"Вы уверены?", "Are you sure?"}, "NONE"},
-          {items::really::yes, {"Да", "Yes"}, "YES"},
-          {items::really::no, {"Нет", "No"}, "NO"}}},
+         {{items::really::yes, {"Да", "Yes"}, "YES"}, {items::really::no, {"Нет", "No"}, "NO"}}},
         {"training.menu",
          {"Тренировка: 6 подсказка или следующее поле, 7 закончить тренировку",
           "Training: 6 hint or the next board, 7 end training"},

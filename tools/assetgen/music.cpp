@@ -183,11 +183,12 @@ void reverberate(Track& track, double wet) {
 }
 
 // Each sound is made with its loudest sample at its level (0.6 to 0.85) times this share
-// of full scale. A music, the bells and an effect can sound together, and the mixer adds
-// them: with the share their three loudest samples, should they ever meet, stay below full
-// scale (0.38 x (0.85 + 0.8 + 0.8) = 0.93), so the mix is never clipped. The levels keep
+// of full scale. The mixer adds what sounds at once: one of the players (the intro, the
+// menu music or the bells; the music schedule never lets two of them play together) and
+// an effect. With the share their loudest samples, should they ever meet, stay well below
+// full scale (0.5 x (0.85 + 0.8) = 0.83), so the mix is never clipped; the levels keep
 // the balance between the sounds.
-constexpr double mix_share = 0.38;
+constexpr double mix_share = 0.5;
 
 // The track as interleaved stereo samples, its loudest sample at peak (of the share).
 Sound finish_stereo(const Track& track, std::size_t first, std::size_t count, double peak) {

@@ -27,6 +27,7 @@ struct ScreenTexts {
         const char* heading;
         std::vector<const char*> paragraphs;  // wrapped to the panel
         const char* example;                  // the caption of the example row
+        std::vector<const char*> keys;        // the keys and the controller's buttons
     } rules;
     struct {
         const char* heading;
@@ -42,7 +43,8 @@ const ScreenTexts& screen_texts(Language language);
 // "menu\menu": the title art over a calm backdrop; the menus, prompts and the name
 // entry are drawn over it by the game.
 Image menu_screen(const ScreenTexts& texts);
-// "menu\rules": how to play, with room at the bottom for the back menu's button.
+// "menu\rules": how to play, with room at the bottom for the back menu's button and,
+// under it, a box naming the keys.
 Image rules_screen(const ScreenTexts& texts);
 // "menu\rules_end": the end of training.
 Image rules_end_screen(const ScreenTexts& texts);

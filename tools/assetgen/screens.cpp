@@ -114,6 +114,16 @@ void paragraphs(Image& image, int left, int top, int width, const TextStyle& sty
     }
 }
 
+// Lines centred across the screen, the first at top and each next step lower.
+void centred_lines(Image& image, int top, int step, const TextStyle& style,
+                   const std::vector<const char*>& lines) {
+    int y = top;
+    for (const char* line : lines) {
+        draw_shadowed(image, screen_w / 2, y, style, line, body_colour, true);
+        y += step;
+    }
+}
+
 }  // namespace
 
 Image menu_screen(const ScreenTexts& texts) {
@@ -146,6 +156,10 @@ Image rules_screen(const ScreenTexts& texts) {
         unite({segment(from, {from.x, over}, 2), segment({from.x, over}, {to.x, over}, 2),
                segment({to.x, over}, to, 2)});
     image.fill(path, rgb8(120, 255, 140), 1, {390, 360, 560, 440});
+    // The keys and the controller's buttons in a small box under the back button (its
+    // text and shadow end at 482).
+    panel(image, {W / 2, 507}, {316, 19}, 0.55f);
+    centred_lines(image, 491, 16, {"Liberation Sans", 13, 400, false}, texts.rules.keys);
     return image;
 }
 
@@ -154,12 +168,7 @@ Image rules_end_screen(const ScreenTexts& texts) {
     title(image, texts.training_end.heading, screen_w / 2, 40, 92, rgb8(200, 255, 170),
           rgb8(60, 170, 90));
     panel(image, {W / 2, 262}, {270, 120}, 0.5f);
-    const TextStyle body{"Liberation Sans", 19, 400, false};
-    int y = 170;
-    for (const char* line : texts.training_end.lines) {
-        draw_shadowed(image, screen_w / 2, y, body, line, body_colour, true);
-        y += 30;
-    }
+    centred_lines(image, 170, 30, {"Liberation Sans", 19, 400, false}, texts.training_end.lines);
     // A parade of vorps on their plates.
     const int parade[] = {3, 28, 11, 5, 29, 21, 30, 12};
     for (int i = 0; i < 8; ++i)
@@ -201,7 +210,11 @@ const ScreenTexts& screen_texts(Language language) {
              "видно в заголовке окна.",
              "Тренировка — три небольших поля без очков и без спешки.",
          },
-         "Пример: путь с двумя поворотами"},
+         "Пример: путь с двумя поворотами",
+         {"Клавиши: стрелки и Enter — выбор, H — подсказка, M — звук, F11 — весь экран, "
+          "Esc — назад",
+          "Геймпад: крестовина или стик — стрелки, A — Enter, B — Esc, Y — подсказка, "
+          "Back — звук"}},
         {"Отлично!",
          {"Тренировка окончена.", "В настоящей игре поле будет полным,",
           "а ворпы начнут двигаться.", "Следите за очками и удачи!"}},
@@ -221,15 +234,18 @@ const ScreenTexts& screen_texts(Language language) {
              "after every pair, and later the whole board scrolls round. After nine stages "
              "the modes start over.",
              "Score: a bonus at the start of a stage (300, 250, 200, 150, then 100 each), 10 "
-             "for a pair, another 1000 for clearing the ninth mode. Every second of play costs "
-             "a point.",
+             "for a pair, and 1000 more for clearing every ninth stage. Every second of play "
+             "costs a point.",
              "Hint: in the game menu (\"<< Menu\" or Esc) you can ask to be shown two vorps "
-             "that can be removed. The first hint costs 10 points, each next one 10 more. If "
-             "no moves are left, the vorps reshuffle by themselves; the number of open pairs "
-             "is shown in the window's title.",
+             "that can be removed. Hints cost 10 points, then 20, 30 and so on. If no moves "
+             "are left, the vorps reshuffle by themselves; the number of possible moves is "
+             "shown in the window's title.",
              "Training: three small boards with no score and no hurry.",
          },
-         "Example: a path with two turns"},
+         "Example: a path with two turns",
+         {"Keys: arrows and Enter to choose, H hint, M sound on or off, F11 full screen, "
+          "Esc back",
+          "Controller: D-pad or stick as the arrows, A Enter, B Esc, Y hint, Back sound"}},
         {"Well done!",
          {"Training is over.", "In the real game the board is full,",
           "and the vorps start to move.", "Watch your score, and good luck!"}},

@@ -14,7 +14,6 @@
 #include "app/command_line.h"
 #include "app/message_loop.h"
 #include "app/startup.h"
-#include "shells/headless/state_dump.h"
 #include "base/random.h"
 #include "board/board.h"
 #include "menu/windowmenu.h"
@@ -24,6 +23,7 @@
 #include "platform/png.h"
 #include "platform/termination.h"
 #include "platform/window.h"
+#include "shells/headless/state_dump.h"
 
 namespace app {
 
@@ -228,6 +228,9 @@ Outcome Session::run(std::string_view line) {
             post(MessageType::left_button, 0, centre.x, centre.y);
             return Outcome::done;
         }
+    } else if (command == "leave" && argc == 0) {
+        post(MessageType::mouse_leave);
+        return Outcome::done;
     } else if (command == "key" && argc == 1) {
         if (press_key(words[1])) return Outcome::done;
     } else if (command == "char" && argc == 1) {
@@ -241,7 +244,11 @@ Outcome Session::run(std::string_view line) {
         return Outcome::done;
     } else if (command == "escape" && argc == 1 && (words[1] == "down" || words[1] == "up")) {
         const bool down = words[1] == "down";
-        if (platform::recording_desktop().escape != down) escape_changed_ = true;
+        if (platform::recording_desktop().escape != down) {
+            escape_changed_ = true;
+            // The key going down types its character, as on the desktop.
+            if (down) post(MessageType::character, 27);
+        }
         platform::recording_desktop().escape = down;
         return Outcome::done;
     } else if (command == "activate" && argc == 1) {

@@ -103,6 +103,7 @@ void flow_fields(Json& dump) {
     dump["panel_score"] = f.panel_score;
     dump["text_width"] = f.text_width;
     dump["mouse"] = {f.input.mouse_x, f.input.mouse_y};
+    dump["pointer_inside"] = f.input.pointer_inside;
     dump["click_count"] = f.input.click_count;
     dump["typed_chars"] = text(f.input.typed_chars);
     dump["last_control_char"] = f.input.last_control_char;

@@ -161,6 +161,10 @@ bool SdlWindow::open(int w, int h, int scale, std::string_view title) {
     held_keys_ = WaylandHeldKeys::watch(wayland_, window_);
     // Once the window exists: the title properties are set on its X11 window.
     set_x11_window_name(window_, cp1251_to_utf8(title));
+    // The pointer is over the window only once SDL says so: a window mapped under it
+    // gets its entry and a motion at once, so the game lights nothing for a pointer
+    // that is elsewhere.
+    if (SDL_GetMouseFocus() != window_) post_message({MessageType::mouse_leave});
     return true;
 }
 
@@ -280,6 +284,10 @@ void SdlWindow::translate(const void* raw) {
                 case SDL_WINDOWEVENT_CLOSE:
                     post_message({MessageType::close});
                     break;
+                case SDL_WINDOWEVENT_LEAVE:
+                    // Its entry comes with a motion, which brings it back.
+                    post_message({MessageType::mouse_leave});
+                    break;
                 case SDL_WINDOWEVENT_SHOWN:
                     minimised_ = false;
                     update_activity();
@@ -342,7 +350,8 @@ void SdlWindow::translate(const void* raw) {
                     post_message({MessageType::character, 9});
                     break;
                 case SDLK_ESCAPE:
-                    post_message({MessageType::character, 27});
+                    // Once a press: the game takes each of its characters as one.
+                    if (event.key.repeat == 0) post_message({MessageType::character, 27});
                     break;
                 default:
                     break;
