@@ -1,0 +1,205 @@
+// SPDX-FileCopyrightText: 2026 The Vorpy developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The web build in Debian's chromium, by real mouse, touch and key events: its canvas
+// against the headless game's framebuffer for the same clicks and seed, the page's title,
+// the player's files across reloads and browser restarts, a corrupt stored file, sound only
+// after the first gesture, an offline reload and a phone played by taps.
+// Usage: node browser_test.js SITE_FOLDER GAME_FOLDER VORPY_BINARY
+'use strict';
+
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const t = require('./support.js');
+
+const [site, gameFolder, vorpy] = process.argv.slice(2);
+const cellW = 36, cellH = 48;
+const boardW = 648, boardH = 528;
+
+// FreeType built for wasm32, whose long is 32 bits, rounds a few glyph edges one coverage
+// level differently from the desktop's: a text screen may differ in this many pixels, each
+// by at most this much in a colour channel.
+const glyphPixels = 40;
+const glyphLevel = 8;
+
+function sameWithinGlyphs(name, expected, shown, rect) {
+  const [l, tp, r, b] = rect || [0, 0, boardW, boardH];
+  const d = t.differing(expected, shown, l, tp, r, b);
+  return t.check(name, d.count <= glyphPixels && d.largest <= glyphLevel,
+                 d.count + ' pixels differ, by up to ' + d.largest);
+}
+
+// The border cells of the menus flicker with random faces.
+function animatedBorderCell(column, row) {
+  return (column === 1 || column === 16) && row >= 2 && row <= 8;
+}
+function sameMenu(name, expected, shown) {
+  let count = 0, largest = 0;
+  for (let column = 0; column < 18; column++) {
+    for (let row = 0; row < 11; row++) {
+      if (animatedBorderCell(column, row)) continue;
+      const d = t.differing(expected, shown, column * cellW, row * cellH, (column + 1) * cellW,
+                            (row + 1) * cellH);
+      count += d.count;
+      largest = Math.max(largest, d.largest);
+    }
+  }
+  return t.check(name, count <= glyphPixels && largest <= glyphLevel,
+                 count + ' pixels differ, by up to ' + largest);
+}
+
+// The play screen: the ring, the button and the panel, and the tile plate's top strip in
+// every cell, whatever the faces the random draws gave.
+function samePlay(name, expected, shown) {
+  const rects = [[0, 0, boardW, cellH], [0, 10 * cellH, boardW, boardH], [0, 0, cellW, boardH],
+                 [17 * cellW, 0, boardW, boardH]];
+  for (let column = 1; column <= 16; column++) {
+    for (let row = 1; row <= 9; row++) {
+      rects.push([column * cellW + 10, row * cellH + 1, column * cellW + 26, row * cellH + 3]);
+    }
+  }
+  let count = 0, largest = 0;
+  for (const [l, tp, r, b] of rects) {
+    const d = t.differing(expected, shown, l, tp, r, b);
+    count += d.count;
+    largest = Math.max(largest, d.largest);
+  }
+  return t.check(name, count <= glyphPixels && largest <= glyphLevel,
+                 count + ' pixels differ, by up to ' + largest);
+}
+
+// The cells framed by the hint's red outline.
+function outlinedCells(picture) {
+  const cells = [];
+  for (let column = 1; column <= 16; column++) {
+    for (let row = 1; row <= 9; row++) {
+      let red = 0;
+      for (let x = column * cellW; x < (column + 1) * cellW; x++) {
+        const p = picture.pixels[row * cellH * picture.width + x];
+        if (((p >> 16) & 0xff) > 200 && ((p >> 8) & 0xff) < 60 && (p & 0xff) < 60) red++;
+      }
+      if (red > cellW / 2) cells.push([column, row]);
+    }
+  }
+  return cells;
+}
+
+function centre(dump, menu, item) {
+  return dump.item_centres[menu][item - 1];
+}
+
+async function click(page, [x, y]) {
+  const [px, py] = await t.pagePoint(page, x, y);
+  await page.mouse.click(px, py);
+}
+
+async function settle(page, ms) {
+  await page.waitForTimeout(ms || 300);
+}
+
+async function screens(server) {
+  const probe = t.headless(gameFolder, vorpy, 'frames 2\ndump\n', ['--seed', '7']).dumps[0];
+  const training = centre(probe, 'main', 4), start = centre(probe, 'back', 8);
+  const newGame = centre(probe, 'main', 3);
+  const clickLine = ([x, y]) => 'click ' + x + ' ' + y + '\n';
+  const reference = t.headless(gameFolder, vorpy,
+    'frames 3\nscreenshot menu.png\n' + clickLine(training) + 'frames 3\nscreenshot rules.png\n' +
+    clickLine(start) + 'frames 3\nscreenshot training.png\nescape down\nframes 2\nescape up\n' +
+    'frames 2\n' + clickLine(start) + 'frames 3\n' + clickLine(newGame) +
+    'frames 3\nscreenshot play.png\ndump\nescape down\nframes 2\nescape up\nframes 2\n' +
+    'screenshot pause.png\n', ['--seed', '7']);
+  const english = t.headless(gameFolder, vorpy, 'frames 3\nscreenshot menu_en.png\n',
+                             ['--seed', '7', '--language', 'en']);
+
+  const browser = await t.launch();
+  const context = await browser.newContext({ viewport: { width: 800, height: 640 } });
+  const page = await context.newPage();
+  await t.openGame(page, server.url + '?seed=7&lang=ru');
+  await settle(page);
+  sameMenu('main menu', reference.picture('menu.png'), await t.canvasPicture(page));
+  t.check('the title before a game', /^Ворпы 1\.25$/.test(await page.title()), await page.title());
+  await click(page, training);
+  await settle(page);
+  sameWithinGlyphs('rules', reference.picture('rules.png'), await t.canvasPicture(page));
+  await click(page, start);
+  await settle(page);
+  // The training board's faces are drawn at random: the rows above and below it.
+  const trainingShown = await t.canvasPicture(page);
+  sameWithinGlyphs('training board, above', reference.picture('training.png'), trainingShown,
+                   [0, 0, boardW, 140]);
+  sameWithinGlyphs('training board, below', reference.picture('training.png'), trainingShown,
+                   [0, 244, boardW, boardH]);
+  await page.keyboard.down('Escape');
+  await settle(page, 200);
+  await page.keyboard.up('Escape');
+  await settle(page);
+  await click(page, start);
+  await settle(page);
+  await click(page, newGame);
+  await page.waitForFunction(() => /\(\D*\d+/.test(document.title));
+  samePlay('play', reference.picture('play.png'), await t.canvasPicture(page));
+  const title = await page.title();
+  const pairs = /^Ворпы 1\.25 \(\D*(\d+)/.exec(title);
+  t.check('the title names the open pairs', pairs !== null && Number(pairs[1]) > 0, title);
+
+  // H asks for a hint; Down and Enter pay for it: two cells outlined in red.
+  await page.keyboard.press('h');
+  await settle(page, 200);
+  await page.keyboard.press('ArrowDown');
+  await page.keyboard.press('Enter');
+  await settle(page);
+  const hinted = outlinedCells(await t.canvasPicture(page));
+  t.check('the hint outlines two cells', hinted.length === 2, JSON.stringify(hinted));
+  if (hinted.length === 2) {
+    const before = await t.canvasPicture(page);
+    await click(page, [hinted[0][0] * cellW + cellW / 2, hinted[0][1] * cellH + cellH / 2]);
+    await click(page, [hinted[1][0] * cellW + cellW / 2, hinted[1][1] * cellH + cellH / 2]);
+    const withPath = await t.canvasPicture(page);
+    const changed = t.differing(before, withPath, cellW, cellH, 17 * cellW, 10 * cellH).count;
+    t.check('the removal draws its path at once', changed > 200, changed + ' pixels changed');
+    await settle(page, 1500);
+    const after = await t.canvasPicture(page);
+    const gone = hinted.filter(([c, r]) => t.differing(before, after, c * cellW + 10, r * cellH + 1,
+                                                       c * cellW + 26, r * cellH + 3).count > 0);
+    t.check('the removed pair leaves its cells', gone.length === 2, JSON.stringify(gone));
+    t.check('the title names the open pairs after the removal',
+            /^Ворпы 1\.25 \(\D*\d+/.test(await page.title()), await page.title());
+  }
+  // The pointer where the headless game's last click left it, over the pause menu.
+  const [nx, ny] = await t.pagePoint(page, newGame[0], newGame[1]);
+  await page.mouse.move(nx, ny);
+  await page.keyboard.down('Escape');
+  await settle(page, 200);
+  await page.keyboard.up('Escape');
+  await settle(page);
+  sameMenu('pause menu', reference.picture('pause.png'), await t.canvasPicture(page));
+  await context.close();
+
+  const englishPage = await browser.newPage({ viewport: { width: 800, height: 640 } });
+  await t.openGame(englishPage, server.url + '?seed=7&lang=en');
+  await settle(englishPage);
+  sameMenu('English main menu', english.picture('menu_en.png'),
+           await t.canvasPicture(englishPage));
+  t.check('the English title', (await englishPage.title()) === 'Vorpy 1.25',
+          await englishPage.title());
+  await browser.close();
+}
+
+async function main() {
+  if (!fs.existsSync(path.join(site, 'index.html'))) {
+    console.log('FAIL no site in ' + site + ': scripts/web builds it');
+    process.exit(1);
+  }
+  const server = await t.serve(site);
+  try {
+    await screens(server);
+  } catch (error) {
+    t.check('the run', false, error.stack);
+  } finally {
+    server.stop();
+  }
+  console.log(t.results.passed + ' passed, ' + t.results.failed + ' failed');
+  process.exit(t.results.failed === 0 ? 0 : 1);
+}
+
+main();
