@@ -29,7 +29,7 @@ function sameWithinGlyphs(name, expected, shown, rect) {
                  d.count + ' pixels differ, by up to ' + d.largest);
 }
 
-// The border cells of the menus flicker with random faces.
+// The border cells of the menus and the score table flicker with random faces.
 function animatedBorderCell(column, row) {
   return (column === 1 || column === 16) && row >= 2 && row <= 8;
 }
@@ -95,6 +95,30 @@ async function click(page, [x, y]) {
 
 async function settle(page, ms) {
   await page.waitForTimeout(ms || 300);
+}
+
+// The pointer over a game pixel, where it lights no item, then a moment for the frame.
+async function pointAt(page, [x, y]) {
+  const [px, py] = await t.pagePoint(page, x, y);
+  await page.mouse.move(px, py);
+  await settle(page);
+}
+
+async function escape(page) {
+  await page.keyboard.down('Escape');
+  await settle(page, 200);
+  await page.keyboard.up('Escape');
+  await settle(page);
+}
+
+async function playing(page) {
+  await page.waitForFunction(() => /\(\D*\d+/.test(document.title), null, { timeout: 10000 });
+}
+
+// Waits until the page has stored the player's files in IndexedDB.
+async function stored(page) {
+  await settle(page, 100);
+  await page.waitForFunction(() => VorpyPage.idle(), null, { timeout: 10000 });
 }
 
 async function screens(server) {
@@ -185,6 +209,107 @@ async function screens(server) {
   await browser.close();
 }
 
+// The player's files: a game under way kept across a reload and across a browser restart,
+// the score table kept, and stored files that cannot be read taken as none.
+async function files(server) {
+  const probe = t.headless(gameFolder, vorpy, 'frames 2\ndump\n', ['--seed', '7']).dumps[0];
+  const newGame = centre(probe, 'main', 3), scores = centre(probe, 'main', 5);
+  const resume = centre(probe, 'main', 7), endGame = centre(probe, 'continue', 5);
+  const goOn = centre(probe, 'continue', 3);
+  const nowhere = [324, 100];
+  // The score table's rows come in over a moment: the picture is taken after a second.
+  const showScores = 'frames 2\nclick ' + scores.join(' ') + '\nframes 3\nmove ' +
+                     nowhere.join(' ') + '\nrun 1000\nscreenshot scores.png\n';
+  // The score table's rows are spaced by the screen's height: the browser's is the one
+  // the headless game is given.
+  const viewport = { viewport: { width: 800, height: 640 }, screen: { width: 1280, height: 720 } };
+  const reference = t.headless(gameFolder, vorpy, 'frames 2\nscreenshot menu.png\n' + showScores,
+                               ['--seed', '7', '--screen-height', '720']);
+  const corruptScores = Buffer.from([0xff, 0, 7, 0x13, 0x80]);
+  const corrupt = t.headless(gameFolder, vorpy, showScores,
+                             ['--seed', '7', '--screen-height', '720'], { 'score.sco': corruptScores });
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vorpy-profile-'));
+  const url = server.url + '?seed=7&lang=ru';
+  const open = async () => {
+    const context = await t.launchKeeping(profile, viewport);
+    const page = context.pages()[0] || await context.newPage();
+    await t.openGame(page, url);
+    await settle(page);
+    return [context, page];
+  };
+
+  let [context, page] = await open();
+  await click(page, newGame);
+  await playing(page);
+  // Reloaded in play: the game is kept, the main menu offers it, and it opens in the pause
+  // menu, from which play goes on.
+  await page.reload();
+  await page.waitForFunction(() => window.VorpyPage && VorpyPage.presents > 0);
+  await settle(page);
+  t.check('a reload leaves the main menu', !/\(\D*\d+/.test(await page.title()), await page.title());
+  await click(page, resume);
+  await settle(page);
+  await click(page, goOn);
+  await settle(page);
+  t.check('the game kept at the reload is resumed', /\(\D*\d+/.test(await page.title()),
+          await page.title());
+  await stored(page);
+  await context.close();
+
+  [context, page] = await open();
+  await click(page, resume);
+  await settle(page);
+  await click(page, goOn);
+  await settle(page);
+  t.check('the kept game outlives a browser restart', /\(\D*\d+/.test(await page.title()),
+          await page.title());
+  // Ended from the pause menu with its score: the name typed on the keyboard.
+  await escape(page);
+  await click(page, endGame);
+  await settle(page);
+  const entry = await t.canvasPicture(page);
+  await page.keyboard.type('Tester');
+  await settle(page, 100);
+  t.check('the typed name shows',
+          t.differing(entry, await t.canvasPicture(page), 0, 0, boardW, boardH).count > 50);
+  await page.keyboard.press('Enter');
+  await pointAt(page, nowhere);
+  await settle(page, 1000);
+  const table = await t.canvasPicture(page);
+  t.check('the score table takes the new name',
+          t.differing(reference.picture('scores.png'), table, 0, 0, boardW, boardH).count > 100);
+  await stored(page);
+  await context.close();
+
+  [context, page] = await open();
+  await click(page, scores);
+  await pointAt(page, nowhere);
+  await settle(page, 1000);
+  // The rows of the table; the item under them is lit by how the screen was reached.
+  sameWithinGlyphs('the score table outlives a browser restart', table,
+                   await t.canvasPicture(page), [2 * cellW, 2 * cellH, 16 * cellW, 9 * cellH]);
+
+  // Files that are no score table and no game: read as the headless game reads them.
+  await page.evaluate((bytes) => {
+    Module.FS.writeFile('/vorpy/player/score.sco', new Uint8Array(bytes));
+    Module.FS.writeFile('/vorpy/player/game.sav', 'not a game\n');
+    VorpyPage.storePlayerFiles();
+  }, Array.from(corruptScores));
+  await stored(page);
+  await page.reload();
+  await page.waitForFunction(() => window.VorpyPage && VorpyPage.presents > 0);
+  await settle(page);
+  sameMenu('a corrupt game file offers no game', reference.picture('menu.png'),
+           await t.canvasPicture(page));
+  await click(page, scores);
+  await pointAt(page, nowhere);
+  await settle(page, 1000);
+  sameMenu('a corrupt score file is read as the headless game reads it',
+           corrupt.picture('scores.png'), await t.canvasPicture(page));
+  await context.close();
+  fs.rmSync(profile, { recursive: true, force: true });
+}
+
 async function main() {
   if (!fs.existsSync(path.join(site, 'index.html'))) {
     console.log('FAIL no site in ' + site + ': scripts/web builds it');
@@ -193,6 +318,7 @@ async function main() {
   const server = await t.serve(site);
   try {
     await screens(server);
+    await files(server);
   } catch (error) {
     t.check('the run', false, error.stack);
   } finally {

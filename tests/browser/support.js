@@ -69,11 +69,12 @@ async function openGame(page, url) {
                              { timeout: 30000 });
 }
 
-// The headless game on a copy of the data folder: its JSON dumps and the folder, where its
+// The headless game on a copy of the data folder, with some files replaced: its JSON dumps and the folder, where its
 // screenshots are.
-function headless(gameFolder, vorpy, script, args) {
+function headless(gameFolder, vorpy, script, args, files) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'vorpy-browser-'));
   fs.cpSync(gameFolder, folder, { recursive: true });
+  for (const [name, bytes] of Object.entries(files || {})) fs.writeFileSync(path.join(folder, name), bytes);
   fs.writeFileSync(path.join(folder, 'script.txt'), script);
   const run = spawnSync(vorpy, ['--headless', ...args, '--script', 'script.txt'],
                         { cwd: folder, encoding: 'utf8', env: Object.assign({}, process.env, { LANG: 'C.UTF-8', LANGUAGE: '' }) });

@@ -17,6 +17,8 @@ var VorpyPage = (function () {
   const arrows = new Set([37, 38, 39, 40]);
   const controlCharacters = { Backspace: 8, Tab: 9, Escape: 27 };
 
+  // The player's files in the page's file system, stored in IndexedDB.
+  const playerFolder = '/vorpy/player';
   let canvas = null;
   let context = null;
   let english = false;
@@ -271,7 +273,7 @@ var VorpyPage = (function () {
       }
     });
     // Closed or reloaded: a game under way is kept as an end from outside keeps it.
-    window.addEventListener('pagehide', keepGame);
+    window.addEventListener('pagehide', keepGameOnLeaving);
     window.addEventListener('gamepadconnected', startControllers);
     if (!document.hasFocus() && document.visibilityState !== 'visible') activate(false);
   }
@@ -280,6 +282,33 @@ var VorpyPage = (function () {
     if (ended || !Module.calledRun) return;
     Module._vorpy_keep_game();
     storePlayerFiles();
+  }
+
+  // A page that goes away ends before IndexedDB has stored anything asked of it then, so
+  // the game file kept at that moment also goes into the page's synchronous storage, and
+  // the next visit moves it into the player's folder.
+  const keptGameFile = playerFolder + '/game.sav';
+  const keptGameKey = 'vorpy-kept-game';
+  function keepGameOnLeaving() {
+    keepGame();
+    if (!restored) return;
+    try {
+      const bytes = Module.FS.readFile(keptGameFile);
+      localStorage.setItem(keptGameKey, btoa(String.fromCharCode.apply(null, bytes)));
+    } catch (e) {
+      try { localStorage.removeItem(keptGameKey); } catch (e2) { /* no storage */ }
+    }
+  }
+  function takeGameKeptOnLeaving() {
+    let text = null;
+    try { text = localStorage.getItem(keptGameKey); } catch (e) { return; }
+    if (text === null) return;
+    try {
+      const bytes = Uint8Array.from(atob(text), (c) => c.charCodeAt(0));
+      Module.FS.writeFile(keptGameFile, bytes);
+      storePlayerFiles();
+    } catch (e) { /* not one to take */ }
+    localStorage.removeItem(keptGameKey);
   }
 
   // --- Game controllers: the desktop's buttons (A Enter, B Escape, Y H, Back M, the D-pad
@@ -487,7 +516,6 @@ var VorpyPage = (function () {
   // --- The player's files: IndexedDB under /vorpy/player, restored before the game starts.
   // A failed restore leaves the stored files alone for the whole visit; one store at a time.
 
-  const playerFolder = '/vorpy/player';
   let restored = false;
   let storing = false;
   let storeAgain = false;
@@ -517,6 +545,7 @@ var VorpyPage = (function () {
     FS.syncfs(true, (error) => {
       restored = !error;
       if (error) console.warn('vorpy: the stored files could not be read:', error);
+      else takeGameKeptOnLeaving();
       Module.removeRunDependency('vorpy-player-files');
     });
   }
