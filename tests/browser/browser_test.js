@@ -304,10 +304,104 @@ async function files(server) {
   await click(page, scores);
   await pointAt(page, nowhere);
   await settle(page, 1000);
-  sameMenu('a corrupt score file is read as the headless game reads it',
-           corrupt.picture('scores.png'), await t.canvasPicture(page));
+  sameWithinGlyphs('a corrupt score file is read as the headless game reads it',
+                   corrupt.picture('scores.png'), await t.canvasPicture(page),
+                   [2 * cellW, 2 * cellH, 16 * cellW, 9 * cellH]);
   await context.close();
   fs.rmSync(profile, { recursive: true, force: true });
+}
+
+// Sound: none before the player's first gesture, as the browser's autoplay rule wants, sound
+// after a click, and none after M. Read without a gesture of the test's own.
+async function sound(server) {
+  const browser = await t.launch();
+  const page = await browser.newPage({ viewport: { width: 800, height: 640 } });
+  const state = () => t.evaluateWithoutGesture(page, 'VorpyPage.sound.state()');
+  await page.goto(server.url + '?seed=7&lang=ru');
+  for (let i = 0; i < 300; i++) {
+    if (await t.evaluateWithoutGesture(page, 'window.VorpyPage && VorpyPage.presents > 0')) break;
+    await page.waitForTimeout(100);
+  }
+  await settle(page, 1000);
+  const before = await state();
+  t.check('no sound before the first gesture', before.context !== 'running',
+          JSON.stringify(before));
+  const [x, y] = await t.pagePoint(page, 324, 20);
+  await page.mouse.click(x, y);
+  await settle(page, 500);
+  const after = await state();
+  t.check('sound after the first click', after.context === 'running' && after.sounding > 0,
+          JSON.stringify(after));
+  await page.keyboard.press('m');
+  await settle(page, 500);
+  const muted = await state();
+  t.check('M silences the sound', muted.sounding === 0, JSON.stringify(muted));
+  await browser.close();
+}
+
+async function tap(page, [x, y]) {
+  const [px, py] = await t.pagePoint(page, x, y);
+  await page.touchscreen.tap(px, py);
+  await settle(page);
+}
+
+// A phone, by taps alone: the board fits the screen upright and sideways, a pair found by
+// the hint is removed, and the name entry brings up the on-screen keyboard.
+async function phone(server) {
+  const probe = t.headless(gameFolder, vorpy, 'frames 2\ndump\n', ['--seed', '7']).dumps[0];
+  const newGame = centre(probe, 'main', 3), hint = centre(probe, 'continue', 4);
+  const show = centre(probe, 'help', 4), endGame = centre(probe, 'continue', 5);
+  const menuButton = [80, 22];
+  const browser = await t.launch();
+  for (const [width, height] of [[390, 844], [844, 390]]) {
+    const which = width < height ? 'upright' : 'sideways';
+    const context = await browser.newContext({ viewport: { width, height }, hasTouch: true,
+                                               isMobile: true, deviceScaleFactor: 3 });
+    const page = await context.newPage();
+    await t.openGame(page, server.url + '?seed=7&lang=ru');
+    const box = await page.evaluate(() => {
+      const r = document.getElementById('board').getBoundingClientRect();
+      return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width };
+    });
+    t.check('the board fits the phone ' + which, box.left >= 0 && box.top >= 0 &&
+            box.right <= width + 0.5 && box.bottom <= height + 0.5 &&
+            box.width >= Math.min(width, height * boardW / boardH) - 1, JSON.stringify(box));
+    await tap(page, newGame);
+    await page.waitForFunction(() => /\(\D*\d+/.test(document.title), null, { timeout: 10000 });
+    await tap(page, menuButton);
+    if (which === 'upright') {
+      await tap(page, hint);
+      await tap(page, show);
+      const hinted = outlinedCells(await t.canvasPicture(page));
+      t.check('a tapped hint outlines two cells', hinted.length === 2, JSON.stringify(hinted));
+      if (hinted.length === 2) {
+        const before = await t.canvasPicture(page);
+        for (const [c, r] of hinted) await tap(page, [c * cellW + cellW / 2, r * cellH + cellH / 2]);
+        await settle(page, 1200);
+        const after = await t.canvasPicture(page);
+        const gone = hinted.filter(([c, r]) => t.differing(before, after, c * cellW + 10,
+          r * cellH + 1, c * cellW + 26, r * cellH + 3).count > 0);
+        t.check('two taps remove the pair', gone.length === 2, JSON.stringify(gone));
+      }
+    } else {
+      await tap(page, endGame);
+      const focused = await page.evaluate(() => document.activeElement &&
+                                                document.activeElement.id);
+      t.check('the name entry brings up the keyboard', focused === 'typing', focused);
+      const entry = await t.canvasPicture(page);
+      await page.keyboard.insertText('Ира');
+      await settle(page, 200);
+      t.check('the on-screen keyboard types the name',
+              t.differing(entry, await t.canvasPicture(page), 0, 0, boardW, boardH).count > 50);
+      await page.keyboard.press('Enter');
+      await settle(page);
+      const left = await page.evaluate(() => document.activeElement &&
+                                             document.activeElement.id);
+      t.check('the keyboard goes with the name entry', left !== 'typing', left);
+    }
+    await context.close();
+  }
+  await browser.close();
 }
 
 async function main() {
@@ -319,6 +413,8 @@ async function main() {
   try {
     await screens(server);
     await files(server);
+    await sound(server);
+    await phone(server);
   } catch (error) {
     t.check('the run', false, error.stack);
   } finally {

@@ -51,14 +51,13 @@ var VorpyPage = (function () {
     listen();
   };
 
-  // The largest scale that fits the viewport: a whole number of device pixels per game pixel
-  // when one fits, crisp; else a smooth fraction.
+  // The largest scale that fits the viewport: a whole factor when one fits, with crisp
+  // pixels; else (a phone) the fraction that fits, smoothly.
   function fit() {
     if (!canvas) return;
-    const ratio = window.devicePixelRatio || 1;
     const fits = Math.min(window.innerWidth / canvas.width, window.innerHeight / canvas.height);
-    const whole = Math.floor(fits * ratio);
-    const scale = whole >= 1 ? whole / ratio : fits;
+    const whole = Math.floor(fits);
+    const scale = whole >= 1 ? whole : fits;
     canvas.style.width = canvas.width * scale + 'px';
     canvas.style.height = canvas.height * scale + 'px';
     canvas.classList.toggle('crisp', whole >= 1);
@@ -382,7 +381,7 @@ var VorpyPage = (function () {
     let effect = null;
     const effects = new Map();
     const players = new Map();
-    s.started = 0;  // sources started while the context was running
+    let sounding = 0;  // sources started and not yet ended or stopped
 
     function context() {
       if (audio === null) {
@@ -434,7 +433,8 @@ var VorpyPage = (function () {
       source.buffer = buffer;
       source.connect(ctx.destination);
       source.start(0, Math.max(0, offset));
-      if (ctx.state === 'running') s.started++;
+      sounding++;
+      source.onended = () => { sounding--; };
       return source;
     }
 
@@ -508,7 +508,9 @@ var VorpyPage = (function () {
       }
     };
 
-    s.state = () => ({ context: audio === null ? 'none' : audio.state, started: s.started });
+    // What the player can hear: whether the browser lets the context run, and how many
+    // sources play in it.
+    s.state = () => ({ context: audio === null ? 'none' : audio.state, sounding: sounding });
     return s;
   })();
   page.sound = sound;
