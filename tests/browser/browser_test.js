@@ -112,13 +112,13 @@ async function escape(page) {
 }
 
 async function playing(page) {
-  await page.waitForFunction(() => /\(\D*\d+/.test(document.title), null, { timeout: 10000 });
+  await t.waitFor(page, () => /\(\D*\d+/.test(document.title), null, 10000);
 }
 
 // Waits until the page has stored the player's files in IndexedDB.
 async function stored(page) {
   await settle(page, 100);
-  await page.waitForFunction(() => VorpyPage.idle(), null, { timeout: 10000 });
+  await t.waitFor(page, () => VorpyPage.idle(), null, 10000);
 }
 
 async function screens(server) {
@@ -160,7 +160,7 @@ async function screens(server) {
   await click(page, start);
   await settle(page);
   await click(page, newGame);
-  await page.waitForFunction(() => /\(\D*\d+/.test(document.title));
+  await t.waitFor(page, () => /\(\D*\d+/.test(document.title));
   samePlay('play', reference.picture('play.png'), await t.canvasPicture(page));
   const title = await page.title();
   const pairs = /^Ворпы 1\.25 \(\D*(\d+)/.exec(title);
@@ -244,7 +244,7 @@ async function files(server) {
   // Reloaded in play: the game is kept, the main menu offers it, and it opens in the pause
   // menu, from which play goes on.
   await page.reload();
-  await page.waitForFunction(() => window.VorpyPage && VorpyPage.presents > 0);
+  await t.waitFor(page, () => window.VorpyPage && VorpyPage.presents > 0);
   await settle(page);
   t.check('a reload leaves the main menu', !/\(\D*\d+/.test(await page.title()), await page.title());
   await click(page, resume);
@@ -297,7 +297,7 @@ async function files(server) {
   }, Array.from(corruptScores));
   await stored(page);
   await page.reload();
-  await page.waitForFunction(() => window.VorpyPage && VorpyPage.presents > 0);
+  await t.waitFor(page, () => window.VorpyPage && VorpyPage.presents > 0);
   await settle(page);
   sameMenu('a corrupt game file offers no game', reference.picture('menu.png'),
            await t.canvasPicture(page));
@@ -367,7 +367,7 @@ async function phone(server) {
             box.right <= width + 0.5 && box.bottom <= height + 0.5 &&
             box.width >= Math.min(width, height * boardW / boardH) - 1, JSON.stringify(box));
     await tap(page, newGame);
-    await page.waitForFunction(() => /\(\D*\d+/.test(document.title), null, { timeout: 10000 });
+    await t.waitFor(page, () => /\(\D*\d+/.test(document.title), null, 10000);
     await tap(page, menuButton);
     if (which === 'upright') {
       await tap(page, hint);
@@ -404,6 +404,43 @@ async function phone(server) {
   await browser.close();
 }
 
+// Offline and installable: after one visit the page loads and plays with the network off,
+// the browser finds nothing missing to install it, and the site's own strict
+// Content-Security-Policy refuses nothing it loads.
+async function offline(server) {
+  const probe = t.headless(gameFolder, vorpy, 'frames 2\ndump\n', ['--seed', '7']).dumps[0];
+  const newGame = centre(probe, 'main', 3);
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vorpy-profile-'));
+  const context = await t.launchKeeping(profile, { viewport: { width: 800, height: 640 } });
+  const page = context.pages()[0] || await context.newPage();
+  const refused = [];
+  page.on('console', (m) => {
+    if (/Content Security Policy|Refused to/.test(m.text())) refused.push(m.text());
+  });
+  const outside = [];
+  page.on('request', (r) => { if (!r.url().startsWith(server.url)) outside.push(r.url()); });
+  await t.openGame(page, server.url + '?seed=7&lang=ru');
+  await t.waitFor(page, () => navigator.serviceWorker.controller !== null, null, 20000);
+  const session = await context.newCDPSession(page);
+  const installability = await session.send('Page.getInstallabilityErrors');
+  t.check('installable', installability.installabilityErrors.length === 0,
+          JSON.stringify(installability.installabilityErrors));
+  await session.detach();
+  await context.setOffline(true);
+  await page.reload();
+  await t.waitFor(page, () => window.VorpyPage && VorpyPage.presents > 0, null, 20000);
+  await settle(page);
+  await click(page, newGame);
+  let played = true;
+  await playing(page).catch(() => { played = false; });
+  t.check('an offline reload plays', played, await page.title());
+  t.check('nothing refused by the Content-Security-Policy', refused.length === 0,
+          refused.join(' | '));
+  t.check('nothing asked of another origin', outside.length === 0, outside.join(' '));
+  await context.close();
+  fs.rmSync(profile, { recursive: true, force: true });
+}
+
 async function main() {
   if (!fs.existsSync(path.join(site, 'index.html'))) {
     console.log('FAIL no site in ' + site + ': scripts/web builds it');
@@ -415,6 +452,7 @@ async function main() {
     await files(server);
     await sound(server);
     await phone(server);
+    await offline(server);
   } catch (error) {
     t.check('the run', false, error.stack);
   } finally {

@@ -61,12 +61,22 @@ function launchKeeping(userDataDir, contextOptions) {
     { executablePath: '/usr/bin/chromium', args: browserArgs }, contextOptions || {}));
 }
 
+// Waits until a function of the page returns true; polled through evaluate, which the
+// page's Content-Security-Policy allows where playwright's own waiting would need eval.
+async function waitFor(page, fn, arg, timeout) {
+  const end = Date.now() + (timeout || 30000);
+  for (;;) {
+    if (await page.evaluate(fn, arg).catch(() => false)) return;
+    if (Date.now() > end) throw new Error('waited in vain for ' + fn);
+    await page.waitForTimeout(50);
+  }
+}
+
 // Opens the page and waits for the game's first frame on its canvas.
 async function openGame(page, url) {
   page.on('dialog', (dialog) => dialog.accept());
   await page.goto(url);
-  await page.waitForFunction(() => window.VorpyPage && VorpyPage.presents > 0, null,
-                             { timeout: 30000 });
+  await waitFor(page, () => window.VorpyPage && VorpyPage.presents > 0, null, 30000);
 }
 
 // The headless game on a copy of the data folder, with some files replaced: its JSON dumps and the folder, where its
@@ -189,6 +199,6 @@ async function evaluateWithoutGesture(page, expression) {
 }
 
 module.exports = {
-  results, check, serve, launch, launchKeeping, openGame, headless, readPng, canvasPicture,
+  results, check, waitFor, serve, launch, launchKeeping, openGame, headless, readPng, canvasPicture,
   differing, pagePoint, evaluateWithoutGesture,
 };
