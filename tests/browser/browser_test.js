@@ -441,6 +441,28 @@ async function offline(server) {
   fs.rmSync(profile, { recursive: true, force: true });
 }
 
+// The language: ?lang= names it, else the browser's languages choose it as the locale's
+// variables do on the desktop (Russian for Russian, English for any other).
+async function languages(server) {
+  const browser = await t.launch();
+  const cases = [
+    { locale: 'ru-RU', query: '', title: 'Ворпы 1.25' },
+    { locale: 'de-DE', query: '', title: 'Vorpy 1.25' },
+    { locale: 'en-GB', query: '', title: 'Vorpy 1.25' },
+    { locale: 'de-DE', query: '?lang=ru', title: 'Ворпы 1.25' },
+    { locale: 'ru-RU', query: '?lang=en', title: 'Vorpy 1.25' },
+  ];
+  for (const c of cases) {
+    const context = await browser.newContext({ locale: c.locale });
+    const page = await context.newPage();
+    await t.openGame(page, server.url + c.query);
+    t.check('the language of ' + c.locale + ' ' + c.query, (await page.title()) === c.title,
+            await page.title());
+    await context.close();
+  }
+  await browser.close();
+}
+
 async function main() {
   if (!fs.existsSync(path.join(site, 'index.html'))) {
     console.log('FAIL no site in ' + site + ': scripts/web builds it');
@@ -453,6 +475,7 @@ async function main() {
     await sound(server);
     await phone(server);
     await offline(server);
+    await languages(server);
   } catch (error) {
     t.check('the run', false, error.stack);
   } finally {
