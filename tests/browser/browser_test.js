@@ -336,6 +336,12 @@ async function sound(server) {
   await settle(page, 500);
   const muted = await state();
   t.check('M silences the sound', muted.sounding === 0, JSON.stringify(muted));
+  // The music's files came after the first frame.
+  const timing = await t.evaluateWithoutGesture(page, `({ arrived: !!VorpyPage.musicArrived,
+    frame: VorpyPage.firstFrameAt,
+    music: (performance.getEntriesByName(new URL('vorpy-music.data', location).href)[0] || {}).startTime })`);
+  t.check('the music comes after the first frame', timing.arrived && timing.music > timing.frame,
+          JSON.stringify(timing));
   await browser.close();
 }
 

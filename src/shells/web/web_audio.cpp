@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "platform/files.h"
+
 namespace {
 
 EM_JS(void, page_play_effect, (const char* name, const std::uint8_t* wave, int size),
@@ -15,6 +17,11 @@ EM_JS(void, page_play_effect, (const char* name, const std::uint8_t* wave, int s
 EM_JS(void, page_open_music, (int player, const char* path),
       { VorpyPage.sound.openMusic(player, UTF8ToString(path)); });
 EM_JS(void, page_music, (int player, int action), { VorpyPage.sound.music(player, action); });
+EM_JS(void, page_music_arrived, (), { VorpyPage.sound.musicArrived(); });
+
+// How long a player of a file still on its way seems to play: far longer than the time
+// the file takes to come.
+constexpr std::int64_t waiting_length_us = std::int64_t{3600} * 1'000'000;
 
 // What page_music asks of a player.
 enum MusicAction { close = 0, play_from_start = 1, stop = 2, pause = 3, resume = 4 };
@@ -31,9 +38,23 @@ void WebAudio::play_effect(std::string_view name, std::span<const std::uint8_t> 
 }
 
 int WebAudio::open_music(const std::string& native_path) {
-    const int player = RecordingAudio::open_music(native_path);
+    int player = RecordingAudio::open_music(native_path);
+    if (player < 0 && music_coming_) {
+        player = open_player(native_path, waiting_length_us);
+        waiting_.push_back(player);
+    }
     if (player >= 0) page_open_music(player, native_path.c_str());
     return player;
+}
+
+void WebAudio::music_arrived() {
+    music_coming_ = false;
+    for (const int player : waiting_) {
+        const auto bytes = read_file(music_path(player), max_music_file_bytes);
+        set_length(player, bytes ? wave_length_us(*bytes) : 0);
+    }
+    waiting_.clear();
+    page_music_arrived();
 }
 
 void WebAudio::close_music(int player) {

@@ -160,6 +160,13 @@ EMSCRIPTEN_KEEPALIVE void vorpy_type(const char* utf8) {
     schedule();
 }
 
+// The music files have come (the page loads them after the first frame).
+EMSCRIPTEN_KEEPALIVE void vorpy_music_arrived() {
+    if (shell == nullptr || shell->ended) return;
+    shell->audio.music_arrived();
+    schedule();
+}
+
 // The page is going away or out of sight: a full game under way is kept, as an end from
 // outside keeps it on the desktop; the page then stores the player's files.
 EMSCRIPTEN_KEEPALIVE void vorpy_keep_game() {

@@ -85,7 +85,27 @@ var VorpyPage = (function () {
       }
     }
     page.presents = (page.presents || 0) + 1;
+    if (page.presents === 1) {
+      page.firstFrameAt = performance.now();
+      setTimeout(loadMusic, 0);
+    }
   };
+
+  // The music's package, once the first frame is on the canvas. Its loader, run after the
+  // game has started, writes the files at once and ends by removing its run dependency.
+  function loadMusic() {
+    const remove = Module.removeRunDependency;
+    Module.removeRunDependency = function (id) {
+      remove(id);
+      if (String(id).endsWith('vorpy-music.data') && !ended) {
+        page.musicArrived = true;
+        Module._vorpy_music_arrived();
+      }
+    };
+    const script = document.createElement('script');
+    script.src = 'vorpy-music.js';
+    document.body.appendChild(script);
+  }
 
   function putRectangle(heap32, pixels, width, x, y, w, h) {
     const image = context.createImageData(w, h);
@@ -455,27 +475,44 @@ var VorpyPage = (function () {
     };
 
     s.openMusic = function (player, path) {
-      players.set(player, { path: path, buffer: undefined, source: null, offset: 0, began: 0 });
+      players.set(player, { path: path, buffer: undefined, source: null, offset: 0, began: 0,
+                            waiting: false });
     };
 
     function halt(p) {
+      p.waiting = false;
       if (p.source !== null) {
         try { p.source.stop(); } catch (e) { /* already ended */ }
         p.source = null;
       }
     }
 
+    // A file still on its way is waited for: it starts, where it would be by then, when it
+    // comes (musicArrived).
     function play(p) {
       if (context() === null) return;
+      p.began = context().currentTime;
       if (p.buffer === undefined) {
         let bytes = null;
         try { bytes = Module.FS.readFile(p.path); } catch (e) { bytes = null; }
+        if (bytes === null && !page.musicArrived) {
+          p.waiting = true;
+          return;
+        }
         p.buffer = bytes === null ? null : wave(bytes);
       }
       if (p.buffer === null) return;
       p.source = start(p.buffer, p.offset);
-      p.began = context().currentTime;
     }
+
+    s.musicArrived = function () {
+      for (const p of players.values()) {
+        if (!p.waiting) continue;
+        p.waiting = false;
+        p.offset += context().currentTime - p.began;
+        play(p);
+      }
+    };
 
     // The model's actions (shells/web/web_audio.cpp): close, play from the start, stop,
     // pause, resume.
@@ -493,7 +530,7 @@ var VorpyPage = (function () {
         halt(p);
         p.offset = 0;
       } else if (action === 3) {
-        if (p.source !== null) p.offset += context().currentTime - p.began;
+        if (p.source !== null || p.waiting) p.offset += context().currentTime - p.began;
         halt(p);
       } else if (action === 4) {
         halt(p);
