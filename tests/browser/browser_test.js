@@ -225,6 +225,10 @@ async function files(server) {
   const viewport = { viewport: { width: 800, height: 640 }, screen: { width: 1280, height: 720 } };
   const reference = t.headless(gameFolder, vorpy, 'frames 2\nscreenshot menu.png\n' + showScores,
                                ['--seed', '7', '--screen-height', '720']);
+  // The name entry of a game ended from the pause menu, the name typed.
+  const naming = t.headless(gameFolder, vorpy, 'frames 2\nclick ' + newGame.join(' ') +
+    '\nframes 3\nescape down\nframes 2\nescape up\nframes 2\nclick ' + endGame.join(' ') +
+    '\nframes 3\ntype Tester\nframes 12\nscreenshot name.png\n', ['--seed', '7']);
   const corruptScores = Buffer.from([0xff, 0, 7, 0x13, 0x80]);
   const corrupt = t.headless(gameFolder, vorpy, showScores,
                              ['--seed', '7', '--screen-height', '720'], { 'score.sco': corruptScores });
@@ -238,31 +242,29 @@ async function files(server) {
     return [context, page];
   };
 
+  // The main menu's last item resumes the kept game in the pause menu; play goes on there.
+  const expectResumed = async (page, name) => {
+    await click(page, resume);
+    await settle(page);
+    await click(page, goOn);
+    await settle(page);
+    t.check(name, /\(\D*\d+/.test(await page.title()), await page.title());
+  };
+
   let [context, page] = await open();
   await click(page, newGame);
   await playing(page);
-  // Reloaded in play: the game is kept, the main menu offers it, and it opens in the pause
-  // menu, from which play goes on.
+  // Reloaded in play: the game is kept and the main menu offers it.
   await page.reload();
   await t.waitFor(page, () => window.VorpyPage && VorpyPage.presents > 0);
   await settle(page);
   t.check('a reload leaves the main menu', !/\(\D*\d+/.test(await page.title()), await page.title());
-  await click(page, resume);
-  await settle(page);
-  await click(page, goOn);
-  await settle(page);
-  t.check('the game kept at the reload is resumed', /\(\D*\d+/.test(await page.title()),
-          await page.title());
+  await expectResumed(page, 'the game kept at the reload is resumed');
   await stored(page);
   await context.close();
 
   [context, page] = await open();
-  await click(page, resume);
-  await settle(page);
-  await click(page, goOn);
-  await settle(page);
-  t.check('the kept game outlives a browser restart', /\(\D*\d+/.test(await page.title()),
-          await page.title());
+  await expectResumed(page, 'the kept game outlives a browser restart');
   // Ended from the pause menu with its score: the name typed on the keyboard.
   await escape(page);
   await click(page, endGame);
@@ -270,8 +272,9 @@ async function files(server) {
   const entry = await t.canvasPicture(page);
   await page.keyboard.type('Tester');
   await settle(page, 100);
-  t.check('the typed name shows',
-          t.differing(entry, await t.canvasPicture(page), 0, 0, boardW, boardH).count > 50);
+  const named = await t.canvasPicture(page);
+  t.check('the typed name shows', t.differing(entry, named, 0, 0, boardW, boardH).count > 50);
+  sameMenu('name entry', naming.picture('name.png'), named);
   await page.keyboard.press('Enter');
   await pointAt(page, nowhere);
   await settle(page, 1000);
