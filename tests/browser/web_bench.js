@@ -58,20 +58,19 @@ async function main() {
       const context = await browser.newContext({ viewport: { width: 800, height: 640 } });
       await context.addInitScript(countFrames);
       const page = await context.newPage();
-      const sent = [];
-      page.on('requestfinished', (request) => {
-        sent.push({ name: new URL(request.url()).pathname.slice(1) || 'index.html',
-                    at: Date.now() });
-      });
       await t.openGame(page, server.url + '?seed=7&lang=ru');
       const coldFrame = await page.evaluate(() => VorpyPage.firstFrameAt);
-      const frameWall = Date.now();
       await page.waitForTimeout(3000);
-      const before = sent.filter((r) => r.at <= frameWall).map((r) => r.name);
-      const all = [...new Set(sent.map((r) => r.name))];
+      // The page's own record of what it loaded and when each load ended.
+      const loads = await page.evaluate(() => [performance.getEntriesByType('navigation')[0],
+        ...performance.getEntriesByType('resource')].map((e) => ({
+        name: new URL(e.name).pathname.slice(1) || 'index.html', end: e.responseEnd })));
+      const before = loads.filter((l) => l.end <= coldFrame).map((l) => l.name);
+      const all = [...new Set(loads.map((l) => l.name))];
       const sum = (names) => names.reduce((total, name) => total + gzipped(name), 0);
       console.log(`  sent before the first frame: ${sum(before)} bytes gzip (${before.join(' ')})`);
-      console.log(`  sent in all: ${sum(all)} bytes gzip (${all.length} files)`);
+      console.log(`  sent in all: ${sum(all)} bytes gzip (${all.length} files); the whole site ` +
+                  `${sum(fs.readdirSync(site))} bytes gzip`);
       await page.reload();
       await t.waitFor(page, () => window.VorpyPage && VorpyPage.presents > 0);
       const warmFrame = await page.evaluate(() => VorpyPage.firstFrameAt);
