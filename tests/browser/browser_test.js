@@ -472,6 +472,52 @@ async function languages(server) {
   await browser.close();
 }
 
+// The message boxes are the browser's modal dialog, the game waiting for the OK: the
+// April-1st notice before the first frame. "Выход" ends the game and the page offers to
+// start again.
+async function endings(server) {
+  const probe = t.headless(gameFolder, vorpy, 'frames 2\ndump\n', ['--seed', '7']).dumps[0];
+  const quit = centre(probe, 'main', 6);
+  const browser = await t.launch();
+  const context = await browser.newContext({ viewport: { width: 800, height: 640 } });
+  const page = await context.newPage();
+  await page.clock.setFixedTime(new Date(2027, 3, 1, 12, 0, 0));
+  // The page can be asked nothing while the dialog is open: the order of the page's events
+  // says what came first, the dialog or the first picture put on the canvas.
+  await page.addInitScript(() => {
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    let told = false;
+    CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+      if (!told) console.log('first putImageData');
+      told = true;
+      return put.apply(this, args);
+    };
+  });
+  const events = [];
+  page.on('console', (m) => { if (m.text() === 'first putImageData') events.push('frame'); });
+  page.on('dialog', async (dialog) => {
+    events.push(dialog.message().includes('Вы изменили положение мыши') ? 'notice' : 'dialog');
+    await dialog.accept();
+  });
+  await page.goto(server.url + '?lang=ru');
+  await t.waitFor(page, () => window.VorpyPage && VorpyPage.presents > 0);
+  await settle(page);
+  t.check('the April-1st notice is a dialog the game waits for',
+          events.join(' ') === 'notice frame', events.join(' '));
+  await click(page, quit);
+  await settle(page);
+  const offer = await page.evaluate(() => ({
+    shown: !document.getElementById('ended').hidden,
+    text: document.getElementById('again').textContent }));
+  t.check('"Выход" ends the game and the page offers another', offer.shown &&
+          offer.text === 'Играть снова', JSON.stringify(offer));
+  await page.click('#again');
+  await t.waitFor(page, () => window.VorpyPage && VorpyPage.presents > 0 &&
+                              document.getElementById('ended').hidden);
+  t.check('the page starts again', true);
+  await browser.close();
+}
+
 async function main() {
   if (!fs.existsSync(path.join(site, 'index.html'))) {
     console.log('FAIL no site in ' + site + ': scripts/web builds it');
@@ -485,6 +531,7 @@ async function main() {
     await phone(server);
     await offline(server);
     await languages(server);
+    await endings(server);
   } catch (error) {
     t.check('the run', false, error.stack);
   } finally {
