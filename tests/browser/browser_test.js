@@ -518,6 +518,68 @@ async function endings(server) {
   await browser.close();
 }
 
+// A visit whose restore from IndexedDB fails plays on what it has but stores nothing: the
+// next visit finds the player's files as they were.
+async function failedRestore(server) {
+  const probe = t.headless(gameFolder, vorpy, 'frames 2\ndump\n', ['--seed', '7']).dumps[0];
+  const newGame = centre(probe, 'main', 3), scores = centre(probe, 'main', 5);
+  const endGame = centre(probe, 'continue', 5);
+  const nowhere = [324, 100];
+  const table = [2 * cellW, 2 * cellH, 16 * cellW, 9 * cellH];
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vorpy-profile-'));
+  const visit = async (restoreFails, name) => {
+    const context = await t.launchKeeping(profile, { viewport: { width: 800, height: 640 } });
+    if (restoreFails) {
+      await context.addInitScript(() => {
+        const open = IDBFactory.prototype.open;
+        let refused = false;
+        IDBFactory.prototype.open = function (...args) {
+          if (!refused) {
+            refused = true;
+            throw new Error('IndexedDB refused once, for the test');
+          }
+          return open.apply(this, args);
+        };
+      });
+    }
+    const page = context.pages()[0] || await context.newPage();
+    await t.openGame(page, server.url + '?seed=7&lang=ru');
+    await settle(page);
+    await click(page, newGame);
+    await playing(page);
+    await escape(page);
+    await click(page, endGame);
+    await settle(page);
+    await page.keyboard.type(name);
+    await page.keyboard.press('Enter');
+    await settle(page);
+    await click(page, nowhere);
+    await escape(page);
+    await click(page, scores);
+    await pointAt(page, nowhere);
+    await settle(page, 1000);
+    const shown = await t.canvasPicture(page);
+    await settle(page, 500);
+    await context.close();
+    return shown;
+  };
+  const kept = await visit(false, 'First');
+  const unkept = await visit(true, 'Second');
+  t.check('a visit without its stored files keeps its own score in play',
+          t.differing(kept, unkept, ...table).count > 100);
+  const context = await t.launchKeeping(profile, { viewport: { width: 800, height: 640 } });
+  const page = context.pages()[0] || await context.newPage();
+  await t.openGame(page, server.url + '?seed=7&lang=ru');
+  await settle(page);
+  await click(page, scores);
+  await pointAt(page, nowhere);
+  await settle(page, 1000);
+  sameWithinGlyphs('a failed restore writes nothing over the stored files', kept,
+                   await t.canvasPicture(page), table);
+  await context.close();
+  fs.rmSync(profile, { recursive: true, force: true });
+}
+
 async function main() {
   if (!fs.existsSync(path.join(site, 'index.html'))) {
     console.log('FAIL no site in ' + site + ': scripts/web builds it');
@@ -532,6 +594,7 @@ async function main() {
     await offline(server);
     await languages(server);
     await endings(server);
+    await failedRestore(server);
   } catch (error) {
     t.check('the run', false, error.stack);
   } finally {
