@@ -580,6 +580,41 @@ async function failedRestore(server) {
   fs.rmSync(profile, { recursive: true, force: true });
 }
 
+// A game controller through the browser's Gamepad API, here a stand-in for the browser's
+// list of pads: the D-pad moves through the main menu, A chooses, and B brings the pause
+// menu, as on the desktop.
+async function controller(server) {
+  const browser = await t.launch();
+  const context = await browser.newContext({ viewport: { width: 800, height: 640 } });
+  await context.addInitScript(() => {
+    const buttons = Array.from({ length: 17 }, () => ({ pressed: false, value: 0 }));
+    window.testPad = { index: 0, id: 'test pad', connected: true, mapping: 'standard',
+                       buttons, axes: [0, 0, 0, 0], timestamp: 0 };
+    navigator.getGamepads = () => [window.testPad, null, null, null];
+  });
+  const page = await context.newPage();
+  await t.openGame(page, server.url + '?seed=7&lang=ru');
+  await settle(page);
+  await page.evaluate(() => window.dispatchEvent(new Event('gamepadconnected')));
+  const press = async (button) => {
+    await page.evaluate((b) => { window.testPad.buttons[b].pressed = true; }, button);
+    await settle(page, 150);
+    await page.evaluate((b) => { window.testPad.buttons[b].pressed = false; }, button);
+    await settle(page, 150);
+  };
+  for (let i = 0; i < 4; i++) await press(12);
+  await press(0);
+  let played = true;
+  await playing(page).catch(() => { played = false; });
+  t.check('the D-pad and A start a game', played, await page.title());
+  const before = await t.canvasPicture(page);
+  await press(1);
+  await settle(page);
+  t.check('B brings the pause menu',
+          t.differing(before, await t.canvasPicture(page), 0, cellH, boardW, boardH).count > 5000);
+  await browser.close();
+}
+
 async function main() {
   if (!fs.existsSync(path.join(site, 'index.html'))) {
     console.log('FAIL no site in ' + site + ': scripts/web builds it');
@@ -595,6 +630,7 @@ async function main() {
     await languages(server);
     await endings(server);
     await failedRestore(server);
+    await controller(server);
   } catch (error) {
     t.check('the run', false, error.stack);
   } finally {

@@ -25,6 +25,7 @@ var VorpyPage = (function () {
   let ended = false;
   let active = true;
   let escape = false;
+  let padEscape = false;
   let typing = null;
   let wantsText = false;
 
@@ -140,7 +141,7 @@ var VorpyPage = (function () {
     }
   };
   page.isFullScreen = () => !!document.fullscreenElement;
-  page.escapeDown = () => escape;
+  page.escapeDown = () => escape || padEscape;
 
   page.gameEnded = function () {
     ended = true;
@@ -360,8 +361,12 @@ var VorpyPage = (function () {
   function pollControllers(now) {
     padFrame = 0;
     const pads = navigator.getGamepads ? Array.from(navigator.getGamepads()).filter((p) => p) : [];
-    if (pads.length === 0) return;
-    let escapeHeld = false;
+    if (pads.length === 0) {
+      padEscape = false;
+      return;
+    }
+    // B is Escape, held as long as it is down: set before its press is handed over.
+    padEscape = pads.some((pad) => !!(pad.buttons[1] && pad.buttons[1].pressed));
     for (const pad of pads) {
       const pressed = (i) => !!(pad.buttons[i] && pad.buttons[i].pressed);
       for (const button of padButtons) {
@@ -374,7 +379,6 @@ var VorpyPage = (function () {
           padHeld.delete(id);
         }
       }
-      escapeHeld = escapeHeld || pressed(1);
       for (const arrow of padArrows) {
         const id = pad.index + ':' + arrow.index;
         const held = pressed(arrow.index) || (pad.axes[arrow.axis] || 0) * arrow.sign > 0.5;
@@ -389,7 +393,6 @@ var VorpyPage = (function () {
         }
       }
     }
-    escape = escapeHeld || escape;
     startControllers();
   }
 
