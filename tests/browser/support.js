@@ -81,8 +81,14 @@ async function openGame(page, url) {
 
 // The headless game on a copy of the data folder, with some files replaced: its JSON dumps and the folder, where its
 // screenshots are.
+const headlessFolders = [];
+process.on('exit', () => {
+  for (const folder of headlessFolders) fs.rmSync(folder, { recursive: true, force: true });
+});
+
 function headless(gameFolder, vorpy, script, args, files) {
   const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'vorpy-browser-'));
+  headlessFolders.push(folder);
   fs.cpSync(gameFolder, folder, { recursive: true });
   for (const [name, bytes] of Object.entries(files || {})) fs.writeFileSync(path.join(folder, name), bytes);
   fs.writeFileSync(path.join(folder, 'script.txt'), script);
