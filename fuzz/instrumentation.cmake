@@ -43,7 +43,9 @@ if(VORPY_FUZZ)
 endif()
 
 # The targets link the subsystem libraries and join the tests, so they are added once
-# the top level is done.
+# the top level is done; the browser's build has neither.
 # Deferred arguments are expanded when the call runs, so the path is kept now.
-set(VORPY_FUZZ_TARGETS_FILE ${CMAKE_CURRENT_LIST_DIR}/targets.cmake)
-cmake_language(DEFER CALL include ${VORPY_FUZZ_TARGETS_FILE})
+if(NOT EMSCRIPTEN)
+  set(VORPY_FUZZ_TARGETS_FILE ${CMAKE_CURRENT_LIST_DIR}/targets.cmake)
+  cmake_language(DEFER CALL include ${VORPY_FUZZ_TARGETS_FILE})
+endif()

@@ -3,6 +3,7 @@
 // The audio in use and the recording audio with its clock-timed music players.
 #include "platform/audio.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -63,12 +64,20 @@ int RecordingAudio::open_music(const std::string& native_path) {
         kept_lengths.keep(native_path, length);
     }
     if (length < 0) return -1;
+    return open_player(native_path, length);
+}
+
+int RecordingAudio::open_player(const std::string& native_path, std::int64_t length_us) {
     Player p;
     p.path = native_path;
     p.open = true;
-    p.length_us = length;
+    p.length_us = length_us;
     players_.push_back(p);
     return static_cast<int>(players_.size()) - 1;
+}
+
+void RecordingAudio::set_length(int player, std::int64_t length_us) {
+    if (Player* p = find(player)) p->length_us = std::max<std::int64_t>(length_us, 0);
 }
 
 RecordingAudio::Player* RecordingAudio::find(int player) {

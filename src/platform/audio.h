@@ -62,6 +62,12 @@ class RecordingAudio : public Audio {
 
     std::vector<std::string> effects;  // names in the order played
 
+  protected:
+    // A player of a file whose length is given, for an audio that learns it otherwise; the
+    // length can be set again while the player is open (a file that arrived later).
+    int open_player(const std::string& native_path, std::int64_t length_us);
+    void set_length(int player, std::int64_t length_us);
+
   private:
     struct Player {
         std::string path;

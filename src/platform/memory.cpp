@@ -1,17 +1,21 @@
 // SPDX-FileCopyrightText: 2026 The Vorpy developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tune_heap, settle_heap: glibc's allocator settings and a huge-page hint on the heap's
-// reserve.
+// reserve. Other C libraries (the browser build's) have no such settings: nothing is tuned.
 #include "platform/memory.h"
-
-#include <malloc.h>
-#include <sys/mman.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 namespace platform {
+
+#ifdef __GLIBC__
 
 namespace {
 constexpr std::size_t megabyte = std::size_t{1} << 20;
@@ -54,5 +58,12 @@ void settle_heap() {
     mallopt(M_TOP_PAD, usual_top_pad);
     malloc_trim(0);
 }
+
+#else
+
+void tune_heap() {}
+void settle_heap() {}
+
+#endif
 
 }  // namespace platform

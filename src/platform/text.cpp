@@ -1,15 +1,14 @@
 // SPDX-FileCopyrightText: 2026 The Vorpy developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Fonts and text output on fontconfig and FreeType: fontconfig turns a face name
-// into an installed font file, FreeType scales it to the requested cell, and each
-// font keeps its glyphs as coverage bitmaps that text_out blends into a bitmap.
+// Fonts and text output on FreeType: font_files.h turns a face name into a font file,
+// FreeType scales it to the requested cell, and each font keeps its glyphs as coverage
+// bitmaps that text_out blends into a bitmap.
 #include "platform/text.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_SIZES_H
 #include FT_TRUETYPE_TABLES_H
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <array>
@@ -22,6 +21,7 @@
 #include <vector>
 
 #include "platform/cp1251.h"
+#include "platform/font_files.h"
 
 namespace platform {
 
@@ -55,13 +55,6 @@ struct Face {
     ~Face() {
         if (handle != nullptr) FT_Done_Face(handle);
     }
-};
-
-// The installed font fontconfig chose for a face name, weight and slant.
-struct Match {
-    std::string file;
-    int index = 0;
-    std::string family;
 };
 
 // The vertical model of a cell: integer ppem and the metrics from the OS/2 win values.
@@ -213,14 +206,13 @@ using MatchKey = std::tuple<std::string, int, bool>;
 using FaceKey = std::pair<std::string, int>;
 using FontKey = std::tuple<std::string, int, int, int>;  // file, index, height, width
 
-// The font subsystem's state: the library, what fontconfig matched, the loaded faces and the
-// fonts made so far, so a font asked for again in every drawing step is made only once.
+// The font subsystem's state: the library, the font files found for face names, the loaded
+// faces and the fonts made so far, so a font asked for again in every drawing step is made
+// only once.
 struct TextState {
     std::shared_ptr<Library> library;
     bool library_failed = false;
-    bool fontconfig_ready = false;
-    bool fontconfig_failed = false;
-    std::map<MatchKey, std::optional<Match>> matches;
+    std::map<MatchKey, std::optional<FontFile>> matches;
     std::map<FaceKey, std::shared_ptr<Face>> faces;
     std::map<FontKey, std::shared_ptr<const FontObject>> fonts;
     FontHandle stock;
@@ -229,10 +221,7 @@ struct TextState {
     TextState() = default;
     TextState(const TextState&) = delete;
     TextState& operator=(const TextState&) = delete;
-    // fontconfig's configuration is only let go by FcFini; without it leak checkers report it.
-    ~TextState() {
-        if (fontconfig_ready) FcFini();
-    }
+    ~TextState() = default;
 };
 
 TextState& text_state() {
@@ -243,54 +232,6 @@ TextState& text_state() {
 template <typename Map>
 void make_room(Map& cache) {
     if (cache.size() >= max_cache_entries) cache.clear();
-}
-
-struct PatternDeleter {
-    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
-};
-using Pattern = std::unique_ptr<FcPattern, PatternDeleter>;
-
-std::optional<Match> match_font(const std::string& face_utf8, int weight, bool italic) {
-    TextState& state = text_state();
-    if (!state.fontconfig_ready) {
-        if (state.fontconfig_failed) return std::nullopt;
-        if (FcInit() == FcFalse) {
-            state.fontconfig_failed = true;
-            return std::nullopt;
-        }
-        state.fontconfig_ready = true;
-    }
-    Pattern pattern(FcPatternCreate());
-    if (!pattern) return std::nullopt;
-    if (!face_utf8.empty()) {
-        FcPatternAddString(pattern.get(), FC_FAMILY,
-                           reinterpret_cast<const FcChar8*>(face_utf8.c_str()));
-    }
-    FcPatternAddInteger(pattern.get(), FC_WEIGHT, FcWeightFromOpenType(weight));
-    if (italic) FcPatternAddInteger(pattern.get(), FC_SLANT, FC_SLANT_ITALIC);
-    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
-    FcDefaultSubstitute(pattern.get());
-    FcResult result = FcResultNoMatch;
-    Pattern matched(FcFontMatch(nullptr, pattern.get(), &result));
-    if (!matched) return std::nullopt;
-
-    FcChar8* file = nullptr;
-    if (FcPatternGetString(matched.get(), FC_FILE, 0, &file) != FcResultMatch || file == nullptr) {
-        return std::nullopt;
-    }
-    Match match;
-    match.file = reinterpret_cast<const char*>(file);
-    if (FcPatternGetInteger(matched.get(), FC_INDEX, 0, &match.index) != FcResultMatch) {
-        match.index = 0;
-    }
-    // Without the Liberation fonts fontconfig quietly falls back to some other family; the
-    // family is kept so callers can see what they got.
-    FcChar8* family = nullptr;
-    if (FcPatternGetString(matched.get(), FC_FAMILY, 0, &family) == FcResultMatch &&
-        family != nullptr) {
-        match.family = reinterpret_cast<const char*>(family);
-    }
-    return match;
 }
 
 std::shared_ptr<Face> load_face(const std::string& file, int index) {
@@ -334,18 +275,18 @@ FontHandle create_font(const FontRequest& request) {
     const int width = font_size_magnitude(request.width);
     const int weight = request.weight <= 0 ? 400 : std::min(request.weight, 1000);
 
-    // Face names come as Windows-1251 bytes; fontconfig wants UTF-8.
+    // Face names come as Windows-1251 bytes; the font files are looked up in UTF-8.
     const MatchKey match_key{cp1251_to_utf8(request.face), weight, request.italic};
     auto found_match = state.matches.find(match_key);
     if (found_match == state.matches.end()) {
         make_room(state.matches);
         found_match =
             state.matches
-                .emplace(match_key, match_font(std::get<0>(match_key), weight, request.italic))
+                .emplace(match_key, find_font_file(std::get<0>(match_key), weight, request.italic))
                 .first;
     }
     if (!found_match->second) return nullptr;
-    const Match& match = *found_match->second;
+    const FontFile& match = *found_match->second;
 
     const FontKey font_key{match.file, match.index, height, width};
     if (auto found = state.fonts.find(font_key); found != state.fonts.end()) return found->second;
@@ -357,9 +298,11 @@ FontHandle create_font(const FontRequest& request) {
     // Keep the integer ppem and stretch the outlines horizontally by width / tmAveCharWidth.
     const FT_F26Dot6 char_height = FT_F26Dot6{64} * model.ppem;
     const FT_F26Dot6 char_width =
-        width > 0 ? std::max<FT_F26Dot6>(round_div(std::int64_t{64} * model.ppem * width,
-                                                   std::max(model.average_width, 1)),
-                                         64)
+        width > 0 ? std::max<FT_F26Dot6>(
+                        // At most 64 x 512 x 512: within a 32-bit FreeType long too.
+                        static_cast<FT_F26Dot6>(round_div(std::int64_t{64} * model.ppem * width,
+                                                          std::max(model.average_width, 1))),
+                        64)
                   : char_height;
 
     FT_Size size = nullptr;

@@ -14,6 +14,8 @@ namespace assetgen {
 
 // The sizes the desktop's icon theme gets, in pixels.
 inline constexpr int icon_sizes[] = {16, 32, 48, 64, 128, 256};
+// The web page's: its tab, and the home screen and app icons browsers ask a manifest for.
+inline constexpr int web_icon_sizes[] = {64, 192, 512};
 // The size built into the program for the window's own icon.
 inline constexpr int window_icon_size = 64;
 // The pixel of the pointer that points.

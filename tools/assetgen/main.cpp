@@ -11,6 +11,8 @@
 //   vorpy_assetgen art <icons folder> <icon name> <window art source>
 //       the icon in the icon theme's sizes (hicolor/NxN/apps/<icon name>.png) and the
 //       source that builds the window's icon and mouse pointer into the program.
+//   vorpy_assetgen web-icons <folder>
+//       the web page's icons, icon-N.png for the page, the home screen and installing.
 //
 // Every run writes the same bytes: nothing depends on the time or on unseeded chance.
 #include <sndfile.h>
@@ -137,11 +139,20 @@ bool write_art(const fs::path& icons, const std::string& icon_name, const fs::pa
     return ok && report(write_bytes(source, Bytes(text.begin(), text.end())), source);
 }
 
+bool write_web_icons(const fs::path& folder) {
+    bool ok = true;
+    for (const int size : web_icon_sizes)
+        ok = ok &&
+             write_icon_png(folder / ("icon-" + std::to_string(size) + ".png"), draw_icon(size));
+    return ok;
+}
+
 int usage() {
     std::fprintf(stderr,
                  "usage: vorpy_assetgen data <game folder> <effects source>\n"
                  "       vorpy_assetgen scores <game folder>\n"
-                 "       vorpy_assetgen art <icons folder> <icon name> <window art source>\n");
+                 "       vorpy_assetgen art <icons folder> <icon name> <window art source>\n"
+                 "       vorpy_assetgen web-icons <folder>\n");
     return 2;
 }
 
@@ -161,5 +172,6 @@ int main(int argc, char** argv) {
     }
     if (command == "scores" && argc == 3) return write_scores(game) ? 0 : 1;
     if (command == "art" && argc == 5) return write_art(argv[2], argv[3], argv[4]) ? 0 : 1;
+    if (command == "web-icons" && argc == 3) return write_web_icons(game) ? 0 : 1;
     return usage();
 }

@@ -1,0 +1,220 @@
+// SPDX-FileCopyrightText: 2026 The Vorpy developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The game in a browser page: the entry the page's script starts, and the message loop run
+// by the browser instead of by the program. A pass runs per animation frame or timer when
+// the game has something due, and at once for each input the page hands over, so the canvas
+// changes in the same animation frame as the click; nothing is scheduled while nothing is due.
+// The changed tiles of the framebuffer go to the page's canvas.
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/command_line.h"
+#include "app/message_loop.h"
+#include "app/startup.h"
+#include "base/game_states.h"
+#include "flow/flow.h"
+#include "flow/kept_game.h"
+#include "platform/clock.h"
+#include "platform/cp1251.h"
+#include "platform/data_folders.h"
+#include "platform/desktop.h"
+#include "platform/locale.h"
+#include "platform/raster.h"
+#include "platform/window.h"
+#include "shells/web/web_audio.h"
+#include "shells/web/web_desktop.h"
+
+namespace {
+
+// Where the page's file system holds the data (packed by scripts/web) and the player's own
+// files (IndexedDB, restored by the page before the game starts).
+constexpr const char* data_folder = "/vorpy/data/";
+constexpr const char* player_folder = "/vorpy/player/";
+
+// The running page's state: the window, its services and what the browser has been asked
+// to call back.
+struct WebShell {
+    platform::Window window;
+    platform::WebDesktop desktop;
+    platform::WebAudio audio;
+    bool frame_requested = false;
+    long timer = 0;  // emscripten's timeout id, 0 for none
+    std::int64_t timer_due = 0;
+    bool ended = false;
+};
+
+WebShell* shell = nullptr;
+
+EM_JS(void, page_open_canvas, (int width, int height, int english),
+      { VorpyPage.openCanvas(width, height, english); });
+EM_JS(void, page_present,
+      (const std::uint32_t* pixels, int width, int height, const std::uint8_t* touched, int columns,
+       int tile),
+      { VorpyPage.present(HEAPU32, HEAPU8, pixels >> 2, width, height, touched, columns, tile); });
+EM_JS(void, page_game_ended, (int exit_code), { VorpyPage.gameEnded(exit_code); });
+
+void present() {
+    platform::Window& window = shell->window;
+    const platform::Bitmap& framebuffer = window.framebuffer();
+    if (framebuffer.width <= 0 || framebuffer.height <= 0) return;
+    page_present(framebuffer.pixels.data(), framebuffer.width, framebuffer.height,
+                 framebuffer.touched.empty() ? nullptr : framebuffer.touched.data(),
+                 platform::touch_columns(framebuffer.width), platform::touch_tile);
+    window.forget_touches();
+}
+
+void finish() {
+    shell->ended = true;
+    if (shell->timer != 0) emscripten_clear_timeout(shell->timer);
+    shell->timer = 0;
+    present();
+    app::close_game();
+    page_game_ended(app::app_state().exit_code);
+}
+
+// Passes until no message waits, then one present of what they changed.
+void run_passes() {
+    if (shell->ended) return;
+    do {
+        if (!app::loop_pass(shell->window)) {
+            finish();
+            return;
+        }
+    } while (platform::messages_waiting());
+    present();
+}
+
+void schedule();
+
+EM_BOOL on_animation_frame(double, void*) {
+    shell->frame_requested = false;
+    run_passes();
+    schedule();
+    return EM_FALSE;
+}
+
+void on_timer(void*) {
+    shell->timer = 0;
+    if (!shell->frame_requested) {
+        shell->frame_requested = true;
+        emscripten_request_animation_frame(on_animation_frame, nullptr);
+    }
+}
+
+// Asks the browser for the next pass: the next animation frame when one is due now, a
+// timer for a later due time, nothing when nothing is due.
+void schedule() {
+    if (shell->ended || shell->frame_requested) return;
+    const std::int64_t due = platform::messages_waiting() ? due_now : app::next_frame_due();
+    if (due == never_due) {
+        if (shell->timer != 0) emscripten_clear_timeout(shell->timer);
+        shell->timer = 0;
+        return;
+    }
+    const std::int64_t now = platform::clock().counter();
+    if (due <= now) {
+        if (shell->timer != 0) emscripten_clear_timeout(shell->timer);
+        shell->timer = 0;
+        shell->frame_requested = true;
+        emscripten_request_animation_frame(on_animation_frame, nullptr);
+        return;
+    }
+    if (shell->timer != 0 && shell->timer_due == due) return;
+    if (shell->timer != 0) emscripten_clear_timeout(shell->timer);
+    const std::int64_t per_ms = platform::clock().frequency() / 1000;
+    // Rounded up, so that the pass never comes before its due time.
+    const double ms = static_cast<double>((due - now + per_ms - 1) / per_ms);
+    shell->timer_due = due;
+    shell->timer = emscripten_set_timeout(on_timer, ms, nullptr);
+}
+
+}  // namespace
+
+extern "C" {
+
+// One input from the page, as the window message it is on the desktop; the passes it
+// causes run at once. Returns 1 when the game then waits for a typed name, for the page to
+// bring up the on-screen keyboard.
+EMSCRIPTEN_KEEPALIVE int vorpy_input(int type, int code, int x, int y) {
+    if (shell == nullptr || shell->ended) return 0;
+    // Only the inputs a page gives: nothing that would end or repaint the game.
+    using platform::MessageType;
+    const auto message_type = static_cast<MessageType>(type);
+    switch (message_type) {
+        case MessageType::activate:
+        case MessageType::key_down:
+        case MessageType::character:
+        case MessageType::mouse_move:
+        case MessageType::left_button:
+        case MessageType::mouse_leave:
+            break;
+        default:
+            return 0;
+    }
+    platform::post_message({message_type, static_cast<std::uint32_t>(code), x, y});
+    run_passes();
+    schedule();
+    return !shell->ended && flow::flow_state().game_state == NAME_ENTRY ? 1 : 0;
+}
+
+// Text the player typed, in UTF-8, as the characters the desktop's text input gives.
+EMSCRIPTEN_KEEPALIVE void vorpy_type(const char* utf8) {
+    if (shell == nullptr || shell->ended) return;
+    for (const char byte : platform::utf8_to_cp1251(utf8))
+        platform::post_message(
+            {platform::MessageType::character, static_cast<unsigned char>(byte)});
+    run_passes();
+    schedule();
+}
+
+// The music files have come (the page loads them after the first frame).
+EMSCRIPTEN_KEEPALIVE void vorpy_music_arrived() {
+    if (shell == nullptr || shell->ended) return;
+    shell->audio.music_arrived();
+    schedule();
+}
+
+// The page is going away or out of sight: a full game under way is kept, as an end from
+// outside keeps it on the desktop; the page then stores the player's files.
+EMSCRIPTEN_KEEPALIVE void vorpy_keep_game() {
+    if (shell == nullptr || shell->ended) return;
+    flow::keep_game_at_exit();
+}
+
+}  // extern "C"
+
+int main(int argc, char** argv) {
+    static WebShell web_shell;
+    shell = &web_shell;
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    platform::set_language(app::chosen_language(args, platform::locale_of_process()));
+    std::optional<std::uint32_t> seed;
+    for (std::size_t i = 0; i + 1 < args.size(); i += 2) {
+        if (args[i] == "--seed") {
+            if (const auto value = app::parse_number(args[i + 1], 0, 0xFFFFFFFF))
+                seed = static_cast<std::uint32_t>(*value);
+        }
+    }
+    platform::set_desktop(&shell->desktop);
+    platform::set_audio(&shell->audio);
+    const platform::DataFolders folders{data_folder, player_folder, player_folder};
+    platform::set_data_folders(folders);
+    platform::prepare_user_folder(folders, "score.sco");
+
+    app::prepare_globals();
+    app::place_window(shell->desktop.screen_width(), shell->desktop.screen_height());
+    app::create_window(shell->window);
+    page_open_canvas(shell->window.client_width(), shell->window.client_height(),
+                     platform::language() == platform::Language::english ? 1 : 0);
+    app::start_up(shell->window, seed);
+    platform::post_message({platform::MessageType::paint});
+    run_passes();
+    schedule();
+    return 0;
+}

@@ -1,0 +1,644 @@
+// SPDX-FileCopyrightText: 2026 The Vorpy developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The web build in Debian's chromium, by real mouse, touch and key events: its canvas
+// against the headless game's framebuffer for the same clicks and seed, the page's title,
+// the player's files across reloads and browser restarts, a corrupt stored file, sound only
+// after the first gesture, an offline reload and a phone played by taps.
+// Usage: node browser_test.js SITE_FOLDER GAME_FOLDER VORPY_BINARY
+'use strict';
+
+const fs = require('fs');
+const os = require('os');
+const path = require('path');
+const t = require('./support.js');
+
+const [site, gameFolder, vorpy] = process.argv.slice(2);
+const cellW = 36, cellH = 48;
+const boardW = 648, boardH = 528;
+
+// FreeType built for wasm32, whose long is 32 bits, rounds a few glyph edges one coverage
+// level differently from the desktop's: a text screen may differ in this many pixels, each
+// by at most this much in a colour channel.
+const glyphPixels = 40;
+const glyphLevel = 8;
+
+function sameWithinGlyphs(name, expected, shown, rect) {
+  const [l, tp, r, b] = rect || [0, 0, boardW, boardH];
+  const d = t.differing(expected, shown, l, tp, r, b);
+  return t.check(name, d.count <= glyphPixels && d.largest <= glyphLevel,
+                 d.count + ' pixels differ, by up to ' + d.largest);
+}
+
+// The border cells of the menus and the score table flicker with random faces.
+function animatedBorderCell(column, row) {
+  return (column === 1 || column === 16) && row >= 2 && row <= 8;
+}
+function sameMenu(name, expected, shown) {
+  let count = 0, largest = 0;
+  for (let column = 0; column < 18; column++) {
+    for (let row = 0; row < 11; row++) {
+      if (animatedBorderCell(column, row)) continue;
+      const d = t.differing(expected, shown, column * cellW, row * cellH, (column + 1) * cellW,
+                            (row + 1) * cellH);
+      count += d.count;
+      largest = Math.max(largest, d.largest);
+    }
+  }
+  return t.check(name, count <= glyphPixels && largest <= glyphLevel,
+                 count + ' pixels differ, by up to ' + largest);
+}
+
+// The play screen: the ring, the button and the panel, and the tile plate's top strip in
+// every cell, whatever the faces the random draws gave.
+function samePlay(name, expected, shown) {
+  const rects = [[0, 0, boardW, cellH], [0, 10 * cellH, boardW, boardH], [0, 0, cellW, boardH],
+                 [17 * cellW, 0, boardW, boardH]];
+  for (let column = 1; column <= 16; column++) {
+    for (let row = 1; row <= 9; row++) {
+      rects.push([column * cellW + 10, row * cellH + 1, column * cellW + 26, row * cellH + 3]);
+    }
+  }
+  let count = 0, largest = 0;
+  for (const [l, tp, r, b] of rects) {
+    const d = t.differing(expected, shown, l, tp, r, b);
+    count += d.count;
+    largest = Math.max(largest, d.largest);
+  }
+  return t.check(name, count <= glyphPixels && largest <= glyphLevel,
+                 count + ' pixels differ, by up to ' + largest);
+}
+
+// The cells framed by the hint's red outline.
+function outlinedCells(picture) {
+  const cells = [];
+  for (let column = 1; column <= 16; column++) {
+    for (let row = 1; row <= 9; row++) {
+      let red = 0;
+      for (let x = column * cellW; x < (column + 1) * cellW; x++) {
+        const p = picture.pixels[row * cellH * picture.width + x];
+        if (((p >> 16) & 0xff) > 200 && ((p >> 8) & 0xff) < 60 && (p & 0xff) < 60) red++;
+      }
+      if (red > cellW / 2) cells.push([column, row]);
+    }
+  }
+  return cells;
+}
+
+function centre(dump, menu, item) {
+  return dump.item_centres[menu][item - 1];
+}
+
+async function click(page, [x, y]) {
+  const [px, py] = await t.pagePoint(page, x, y);
+  await page.mouse.click(px, py);
+}
+
+async function settle(page, ms) {
+  await page.waitForTimeout(ms || 300);
+}
+
+// The pointer over a game pixel, where it lights no item, then a moment for the frame.
+async function pointAt(page, [x, y]) {
+  const [px, py] = await t.pagePoint(page, x, y);
+  await page.mouse.move(px, py);
+  await settle(page);
+}
+
+async function escape(page) {
+  await page.keyboard.down('Escape');
+  await settle(page, 200);
+  await page.keyboard.up('Escape');
+  await settle(page);
+}
+
+async function playing(page) {
+  await t.waitFor(page, () => /\(\D*\d+/.test(document.title), null, 10000);
+}
+
+// Waits until the page has stored the player's files in IndexedDB.
+async function stored(page) {
+  await settle(page, 100);
+  await t.waitFor(page, () => VorpyPage.idle(), null, 10000);
+}
+
+async function screens(server) {
+  const probe = t.headless(gameFolder, vorpy, 'frames 2\ndump\n', ['--seed', '7']).dumps[0];
+  const training = centre(probe, 'main', 4), start = centre(probe, 'back', 8);
+  const newGame = centre(probe, 'main', 3);
+  const clickLine = ([x, y]) => 'click ' + x + ' ' + y + '\n';
+  const reference = t.headless(gameFolder, vorpy,
+    'frames 3\nscreenshot menu.png\n' + clickLine(training) + 'frames 3\nscreenshot rules.png\n' +
+    clickLine(start) + 'frames 3\nscreenshot training.png\nescape down\nframes 2\nescape up\n' +
+    'frames 2\n' + clickLine(start) + 'frames 3\n' + clickLine(newGame) +
+    'frames 3\nscreenshot play.png\ndump\nescape down\nframes 2\nescape up\nframes 2\n' +
+    'screenshot pause.png\n', ['--seed', '7']);
+  const english = t.headless(gameFolder, vorpy, 'frames 3\nscreenshot menu_en.png\n',
+                             ['--seed', '7', '--language', 'en']);
+
+  const browser = await t.launch();
+  const context = await browser.newContext({ viewport: { width: 800, height: 640 } });
+  const page = await context.newPage();
+  await t.openGame(page, server.url + '?seed=7&lang=ru');
+  await settle(page);
+  sameMenu('main menu', reference.picture('menu.png'), await t.canvasPicture(page));
+  t.check('the title before a game', /^Ворпы 1\.25$/.test(await page.title()), await page.title());
+  await click(page, training);
+  await settle(page);
+  sameWithinGlyphs('rules', reference.picture('rules.png'), await t.canvasPicture(page));
+  await click(page, start);
+  await settle(page);
+  // The training board's faces are drawn at random: the rows above and below it.
+  const trainingShown = await t.canvasPicture(page);
+  sameWithinGlyphs('training board, above', reference.picture('training.png'), trainingShown,
+                   [0, 0, boardW, 140]);
+  sameWithinGlyphs('training board, below', reference.picture('training.png'), trainingShown,
+                   [0, 244, boardW, boardH]);
+  await page.keyboard.down('Escape');
+  await settle(page, 200);
+  await page.keyboard.up('Escape');
+  await settle(page);
+  await click(page, start);
+  await settle(page);
+  await click(page, newGame);
+  await t.waitFor(page, () => /\(\D*\d+/.test(document.title));
+  samePlay('play', reference.picture('play.png'), await t.canvasPicture(page));
+  const title = await page.title();
+  const pairs = /^Ворпы 1\.25 \(\D*(\d+)/.exec(title);
+  t.check('the title names the open pairs', pairs !== null && Number(pairs[1]) > 0, title);
+
+  // H asks for a hint, its prompt opened with "yes" lit; Enter pays for it: two cells
+  // outlined in red.
+  await page.keyboard.press('h');
+  await settle(page, 200);
+  await page.keyboard.press('Enter');
+  await settle(page);
+  const hinted = outlinedCells(await t.canvasPicture(page));
+  t.check('the hint outlines two cells', hinted.length === 2, JSON.stringify(hinted));
+  if (hinted.length === 2) {
+    const before = await t.canvasPicture(page);
+    await click(page, [hinted[0][0] * cellW + cellW / 2, hinted[0][1] * cellH + cellH / 2]);
+    await click(page, [hinted[1][0] * cellW + cellW / 2, hinted[1][1] * cellH + cellH / 2]);
+    const withPath = await t.canvasPicture(page);
+    const changed = t.differing(before, withPath, cellW, cellH, 17 * cellW, 10 * cellH).count;
+    t.check('the removal draws its path at once', changed > 200, changed + ' pixels changed');
+    await settle(page, 1500);
+    const after = await t.canvasPicture(page);
+    const gone = hinted.filter(([c, r]) => t.differing(before, after, c * cellW + 10, r * cellH + 1,
+                                                       c * cellW + 26, r * cellH + 3).count > 0);
+    t.check('the removed pair leaves its cells', gone.length === 2, JSON.stringify(gone));
+    t.check('the title names the open pairs after the removal',
+            /^Ворпы 1\.25 \(\D*\d+/.test(await page.title()), await page.title());
+  }
+  // The pointer where the headless game's last click left it, over the pause menu.
+  const [nx, ny] = await t.pagePoint(page, newGame[0], newGame[1]);
+  await page.mouse.move(nx, ny);
+  await page.keyboard.down('Escape');
+  await settle(page, 200);
+  await page.keyboard.up('Escape');
+  await settle(page);
+  sameMenu('pause menu', reference.picture('pause.png'), await t.canvasPicture(page));
+  await context.close();
+
+  const englishPage = await browser.newPage({ viewport: { width: 800, height: 640 } });
+  await t.openGame(englishPage, server.url + '?seed=7&lang=en');
+  await settle(englishPage);
+  sameMenu('English main menu', english.picture('menu_en.png'),
+           await t.canvasPicture(englishPage));
+  t.check('the English title', (await englishPage.title()) === 'Vorpy 1.25',
+          await englishPage.title());
+  await browser.close();
+}
+
+// The player's files: a game under way kept across a reload and across a browser restart,
+// the score table kept, and stored files that cannot be read taken as none.
+async function files(server) {
+  const probe = t.headless(gameFolder, vorpy, 'frames 2\ndump\n', ['--seed', '7']).dumps[0];
+  const newGame = centre(probe, 'main', 3), scores = centre(probe, 'main', 5);
+  // Over a kept game the main menu's first place resumes it.
+  const resume = centre(probe, 'main', 3), endGame = centre(probe, 'continue', 5);
+  const goOn = centre(probe, 'continue', 3);
+  const nowhere = [324, 100];
+  // The score table's rows come in over a moment: the picture is taken after a second.
+  const showScores = 'frames 2\nclick ' + scores.join(' ') + '\nframes 3\nmove ' +
+                     nowhere.join(' ') + '\nrun 1000\nscreenshot scores.png\n';
+  // The score table's rows are spaced by the screen's height: the browser's is the one
+  // the headless game is given.
+  const viewport = { viewport: { width: 800, height: 640 }, screen: { width: 1280, height: 720 } };
+  const reference = t.headless(gameFolder, vorpy, 'frames 2\nscreenshot menu.png\n' + showScores,
+                               ['--seed', '7', '--screen-height', '720']);
+  // The name entry of a game ended from the pause menu, the name typed.
+  const naming = t.headless(gameFolder, vorpy, 'frames 2\nclick ' + newGame.join(' ') +
+    '\nframes 3\nescape down\nframes 2\nescape up\nframes 2\nclick ' + endGame.join(' ') +
+    '\nframes 3\ntype Tester\nframes 12\nscreenshot name.png\n', ['--seed', '7']);
+  const corruptScores = Buffer.from([0xff, 0, 7, 0x13, 0x80]);
+  const corrupt = t.headless(gameFolder, vorpy, showScores,
+                             ['--seed', '7', '--screen-height', '720'], { 'score.sco': corruptScores });
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vorpy-profile-'));
+  const url = server.url + '?seed=7&lang=ru';
+  const open = async () => {
+    const context = await t.launchKeeping(profile, viewport);
+    const page = context.pages()[0] || await context.newPage();
+    await t.openGame(page, url);
+    await settle(page);
+    return [context, page];
+  };
+
+  // The main menu's first item resumes the kept game in the pause menu; play goes on there.
+  const expectResumed = async (page, name) => {
+    await click(page, resume);
+    await settle(page);
+    await click(page, goOn);
+    await settle(page);
+    t.check(name, /\(\D*\d+/.test(await page.title()), await page.title());
+  };
+
+  let [context, page] = await open();
+  await click(page, newGame);
+  await playing(page);
+  // Reloaded in play: the game is kept and the main menu offers it.
+  await page.reload();
+  await t.waitFor(page, () => window.VorpyPage && VorpyPage.presents > 0);
+  await settle(page);
+  t.check('a reload leaves the main menu', !/\(\D*\d+/.test(await page.title()), await page.title());
+  await expectResumed(page, 'the game kept at the reload is resumed');
+  await stored(page);
+  await context.close();
+
+  [context, page] = await open();
+  await expectResumed(page, 'the kept game outlives a browser restart');
+  // Ended from the pause menu with its score: the name typed on the keyboard.
+  await escape(page);
+  await click(page, endGame);
+  await settle(page);
+  const entry = await t.canvasPicture(page);
+  await page.keyboard.type('Tester');
+  await settle(page, 100);
+  const named = await t.canvasPicture(page);
+  t.check('the typed name shows', t.differing(entry, named, 0, 0, boardW, boardH).count > 50);
+  sameMenu('name entry', naming.picture('name.png'), named);
+  await page.keyboard.press('Enter');
+  await pointAt(page, nowhere);
+  await settle(page, 1000);
+  const table = await t.canvasPicture(page);
+  t.check('the score table takes the new name',
+          t.differing(reference.picture('scores.png'), table, 0, 0, boardW, boardH).count > 100);
+  await stored(page);
+  await context.close();
+
+  [context, page] = await open();
+  await click(page, scores);
+  await pointAt(page, nowhere);
+  await settle(page, 1000);
+  // The rows of the table; the item under them is lit by how the screen was reached.
+  sameWithinGlyphs('the score table outlives a browser restart', table,
+                   await t.canvasPicture(page), [2 * cellW, 2 * cellH, 16 * cellW, 9 * cellH]);
+
+  // Files that are no score table and no game: read as the headless game reads them.
+  await page.evaluate((bytes) => {
+    Module.FS.writeFile('/vorpy/player/score.sco', new Uint8Array(bytes));
+    Module.FS.writeFile('/vorpy/player/game.sav', 'not a game\n');
+    VorpyPage.storePlayerFiles();
+  }, Array.from(corruptScores));
+  await stored(page);
+  await page.reload();
+  await t.waitFor(page, () => window.VorpyPage && VorpyPage.presents > 0);
+  await settle(page);
+  sameMenu('a corrupt game file offers no game', reference.picture('menu.png'),
+           await t.canvasPicture(page));
+  await click(page, scores);
+  await pointAt(page, nowhere);
+  await settle(page, 1000);
+  sameWithinGlyphs('a corrupt score file is read as the headless game reads it',
+                   corrupt.picture('scores.png'), await t.canvasPicture(page),
+                   [2 * cellW, 2 * cellH, 16 * cellW, 9 * cellH]);
+  await context.close();
+  fs.rmSync(profile, { recursive: true, force: true });
+}
+
+// Sound: none before the player's first gesture, as the browser's autoplay rule wants, sound
+// after a click, and none after M. Read without a gesture of the test's own.
+async function sound(server) {
+  const browser = await t.launch();
+  const page = await browser.newPage({ viewport: { width: 800, height: 640 } });
+  const state = () => t.evaluateWithoutGesture(page, 'VorpyPage.sound.state()');
+  await page.goto(server.url + '?seed=7&lang=ru');
+  for (let i = 0; i < 300; i++) {
+    if (await t.evaluateWithoutGesture(page, 'window.VorpyPage && VorpyPage.presents > 0')) break;
+    await page.waitForTimeout(100);
+  }
+  await settle(page, 1000);
+  const before = await state();
+  t.check('no sound before the first gesture', before.context !== 'running',
+          JSON.stringify(before));
+  const [x, y] = await t.pagePoint(page, 324, 20);
+  await page.mouse.click(x, y);
+  await settle(page, 500);
+  const after = await state();
+  t.check('sound after the first click', after.context === 'running' && after.sounding > 0,
+          JSON.stringify(after));
+  await page.keyboard.press('m');
+  await settle(page, 500);
+  const muted = await state();
+  t.check('M silences the sound', muted.sounding === 0, JSON.stringify(muted));
+  // The music's files came after the first frame.
+  const timing = await t.evaluateWithoutGesture(page, `({ arrived: !!VorpyPage.musicArrived,
+    frame: VorpyPage.firstFrameAt,
+    music: (performance.getEntriesByName(new URL('vorpy-music.data', location).href)[0] || {}).startTime })`);
+  t.check('the music comes after the first frame', timing.arrived && timing.music > timing.frame,
+          JSON.stringify(timing));
+  await browser.close();
+}
+
+async function tap(page, [x, y]) {
+  const [px, py] = await t.pagePoint(page, x, y);
+  await page.touchscreen.tap(px, py);
+  await settle(page);
+}
+
+// A phone, by taps alone: the board fits the screen upright and sideways, a pair found by
+// the hint is removed, and the name entry brings up the on-screen keyboard.
+async function phone(server) {
+  const probe = t.headless(gameFolder, vorpy, 'frames 2\ndump\n', ['--seed', '7']).dumps[0];
+  const newGame = centre(probe, 'main', 3), hint = centre(probe, 'continue', 4);
+  const show = centre(probe, 'help', 4), endGame = centre(probe, 'continue', 5);
+  const menuButton = [80, 22];
+  const browser = await t.launch();
+  for (const [width, height] of [[390, 844], [844, 390]]) {
+    const which = width < height ? 'upright' : 'sideways';
+    const context = await browser.newContext({ viewport: { width, height }, hasTouch: true,
+                                               isMobile: true, deviceScaleFactor: 3 });
+    const page = await context.newPage();
+    await t.openGame(page, server.url + '?seed=7&lang=ru');
+    const box = await page.evaluate(() => {
+      const r = document.getElementById('board').getBoundingClientRect();
+      return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width };
+    });
+    t.check('the board fits the phone ' + which, box.left >= 0 && box.top >= 0 &&
+            box.right <= width + 0.5 && box.bottom <= height + 0.5 &&
+            box.width >= Math.min(width, height * boardW / boardH) - 1, JSON.stringify(box));
+    await tap(page, newGame);
+    await t.waitFor(page, () => /\(\D*\d+/.test(document.title), null, 10000);
+    await tap(page, menuButton);
+    if (which === 'upright') {
+      await tap(page, hint);
+      await tap(page, show);
+      const hinted = outlinedCells(await t.canvasPicture(page));
+      t.check('a tapped hint outlines two cells', hinted.length === 2, JSON.stringify(hinted));
+      if (hinted.length === 2) {
+        const before = await t.canvasPicture(page);
+        for (const [c, r] of hinted) await tap(page, [c * cellW + cellW / 2, r * cellH + cellH / 2]);
+        await settle(page, 1200);
+        const after = await t.canvasPicture(page);
+        const gone = hinted.filter(([c, r]) => t.differing(before, after, c * cellW + 10,
+          r * cellH + 1, c * cellW + 26, r * cellH + 3).count > 0);
+        t.check('two taps remove the pair', gone.length === 2, JSON.stringify(gone));
+      }
+    } else {
+      await tap(page, endGame);
+      const focused = await page.evaluate(() => document.activeElement &&
+                                                document.activeElement.id);
+      t.check('the name entry brings up the keyboard', focused === 'typing', focused);
+      const entry = await t.canvasPicture(page);
+      await page.keyboard.insertText('Ира');
+      await settle(page, 200);
+      t.check('the on-screen keyboard types the name',
+              t.differing(entry, await t.canvasPicture(page), 0, 0, boardW, boardH).count > 50);
+      await page.keyboard.press('Enter');
+      await settle(page);
+      const left = await page.evaluate(() => document.activeElement &&
+                                             document.activeElement.id);
+      t.check('the keyboard goes with the name entry', left !== 'typing', left);
+    }
+    await context.close();
+  }
+  await browser.close();
+}
+
+// Offline and installable: after one visit the page loads and plays with the network off,
+// the browser finds nothing missing to install it, and the site's own strict
+// Content-Security-Policy refuses nothing it loads.
+async function offline(server) {
+  const probe = t.headless(gameFolder, vorpy, 'frames 2\ndump\n', ['--seed', '7']).dumps[0];
+  const newGame = centre(probe, 'main', 3);
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vorpy-profile-'));
+  const context = await t.launchKeeping(profile, { viewport: { width: 800, height: 640 } });
+  const page = context.pages()[0] || await context.newPage();
+  const refused = [];
+  page.on('console', (m) => {
+    if (/Content Security Policy|Refused to/.test(m.text())) refused.push(m.text());
+  });
+  const outside = [];
+  page.on('request', (r) => { if (!r.url().startsWith(server.url)) outside.push(r.url()); });
+  await t.openGame(page, server.url + '?seed=7&lang=ru');
+  await t.waitFor(page, () => navigator.serviceWorker.controller !== null, null, 20000);
+  const session = await context.newCDPSession(page);
+  const installability = await session.send('Page.getInstallabilityErrors');
+  t.check('installable', installability.installabilityErrors.length === 0,
+          JSON.stringify(installability.installabilityErrors));
+  await session.detach();
+  await context.setOffline(true);
+  await page.reload();
+  await t.waitFor(page, () => window.VorpyPage && VorpyPage.presents > 0, null, 20000);
+  await settle(page);
+  await click(page, newGame);
+  let played = true;
+  await playing(page).catch(() => { played = false; });
+  t.check('an offline reload plays', played, await page.title());
+  t.check('nothing refused by the Content-Security-Policy', refused.length === 0,
+          refused.join(' | '));
+  t.check('nothing asked of another origin', outside.length === 0, outside.join(' '));
+  await context.close();
+  fs.rmSync(profile, { recursive: true, force: true });
+}
+
+// The language: ?lang= names it, else the browser's languages choose it as the locale's
+// variables do on the desktop (Russian for Russian, English for any other).
+async function languages(server) {
+  const browser = await t.launch();
+  const cases = [
+    { locale: 'ru-RU', query: '', title: 'Ворпы 1.25' },
+    { locale: 'de-DE', query: '', title: 'Vorpy 1.25' },
+    { locale: 'en-GB', query: '', title: 'Vorpy 1.25' },
+    { locale: 'de-DE', query: '?lang=ru', title: 'Ворпы 1.25' },
+    { locale: 'ru-RU', query: '?lang=en', title: 'Vorpy 1.25' },
+  ];
+  for (const c of cases) {
+    const context = await browser.newContext({ locale: c.locale });
+    const page = await context.newPage();
+    await t.openGame(page, server.url + c.query);
+    t.check('the language of ' + c.locale + ' ' + c.query, (await page.title()) === c.title,
+            await page.title());
+    await context.close();
+  }
+  await browser.close();
+}
+
+// The message boxes are the browser's modal dialog, the game waiting for the OK: the
+// April-1st notice before the first frame. "Выход" ends the game and the page offers to
+// start again.
+async function endings(server) {
+  const probe = t.headless(gameFolder, vorpy, 'frames 2\ndump\n', ['--seed', '7']).dumps[0];
+  const quit = centre(probe, 'main', 6);
+  const browser = await t.launch();
+  const context = await browser.newContext({ viewport: { width: 800, height: 640 } });
+  const page = await context.newPage();
+  await page.clock.setFixedTime(new Date(2027, 3, 1, 12, 0, 0));
+  // The page can be asked nothing while the dialog is open: the order of the page's events
+  // says what came first, the dialog or the first picture put on the canvas.
+  await page.addInitScript(() => {
+    const put = CanvasRenderingContext2D.prototype.putImageData;
+    let told = false;
+    CanvasRenderingContext2D.prototype.putImageData = function (...args) {
+      if (!told) console.log('first putImageData');
+      told = true;
+      return put.apply(this, args);
+    };
+  });
+  const events = [];
+  page.on('console', (m) => { if (m.text() === 'first putImageData') events.push('frame'); });
+  page.on('dialog', async (dialog) => {
+    events.push(dialog.message().includes('Вы изменили положение мыши') ? 'notice' : 'dialog');
+    await dialog.accept();
+  });
+  await page.goto(server.url + '?lang=ru');
+  await t.waitFor(page, () => window.VorpyPage && VorpyPage.presents > 0);
+  await settle(page);
+  t.check('the April-1st notice is a dialog the game waits for',
+          events.join(' ') === 'notice frame', events.join(' '));
+  await click(page, quit);
+  await settle(page);
+  const offer = await page.evaluate(() => ({
+    shown: !document.getElementById('ended').hidden,
+    text: document.getElementById('again').textContent }));
+  t.check('"Выход" ends the game and the page offers another', offer.shown &&
+          offer.text === 'Играть снова', JSON.stringify(offer));
+  await page.click('#again');
+  await t.waitFor(page, () => window.VorpyPage && VorpyPage.presents > 0 &&
+                              document.getElementById('ended').hidden);
+  t.check('the page starts again', true);
+  await browser.close();
+}
+
+// A visit whose restore from IndexedDB fails plays on what it has but stores nothing: the
+// next visit finds the player's files as they were.
+async function failedRestore(server) {
+  const probe = t.headless(gameFolder, vorpy, 'frames 2\ndump\n', ['--seed', '7']).dumps[0];
+  const newGame = centre(probe, 'main', 3), scores = centre(probe, 'main', 5);
+  const endGame = centre(probe, 'continue', 5);
+  const nowhere = [324, 100];
+  const table = [2 * cellW, 2 * cellH, 16 * cellW, 9 * cellH];
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vorpy-profile-'));
+  const visit = async (restoreFails, name) => {
+    const context = await t.launchKeeping(profile, { viewport: { width: 800, height: 640 } });
+    if (restoreFails) {
+      await context.addInitScript(() => {
+        const open = IDBFactory.prototype.open;
+        let refused = false;
+        IDBFactory.prototype.open = function (...args) {
+          if (!refused) {
+            refused = true;
+            throw new Error('IndexedDB refused once, for the test');
+          }
+          return open.apply(this, args);
+        };
+      });
+    }
+    const page = context.pages()[0] || await context.newPage();
+    await t.openGame(page, server.url + '?seed=7&lang=ru');
+    await settle(page);
+    await click(page, newGame);
+    await playing(page);
+    await escape(page);
+    await click(page, endGame);
+    await settle(page);
+    await page.keyboard.type(name);
+    await page.keyboard.press('Enter');
+    await settle(page);
+    await click(page, nowhere);
+    await escape(page);
+    await click(page, scores);
+    await pointAt(page, nowhere);
+    await settle(page, 1000);
+    const shown = await t.canvasPicture(page);
+    await settle(page, 500);
+    await context.close();
+    return shown;
+  };
+  const kept = await visit(false, 'First');
+  const unkept = await visit(true, 'Second');
+  t.check('a visit without its stored files keeps its own score in play',
+          t.differing(kept, unkept, ...table).count > 100);
+  const context = await t.launchKeeping(profile, { viewport: { width: 800, height: 640 } });
+  const page = context.pages()[0] || await context.newPage();
+  await t.openGame(page, server.url + '?seed=7&lang=ru');
+  await settle(page);
+  await click(page, scores);
+  await pointAt(page, nowhere);
+  await settle(page, 1000);
+  sameWithinGlyphs('a failed restore writes nothing over the stored files', kept,
+                   await t.canvasPicture(page), table);
+  await context.close();
+  fs.rmSync(profile, { recursive: true, force: true });
+}
+
+// A game controller through the browser's Gamepad API, here a stand-in for the browser's
+// list of pads: the D-pad moves through the main menu, A chooses, and B brings the pause
+// menu, as on the desktop.
+async function controller(server) {
+  const browser = await t.launch();
+  const context = await browser.newContext({ viewport: { width: 800, height: 640 } });
+  await context.addInitScript(() => {
+    const buttons = Array.from({ length: 17 }, () => ({ pressed: false, value: 0 }));
+    window.testPad = { index: 0, id: 'test pad', connected: true, mapping: 'standard',
+                       buttons, axes: [0, 0, 0, 0], timestamp: 0 };
+    navigator.getGamepads = () => [window.testPad, null, null, null];
+  });
+  const page = await context.newPage();
+  await t.openGame(page, server.url + '?seed=7&lang=ru');
+  await settle(page);
+  await page.evaluate(() => window.dispatchEvent(new Event('gamepadconnected')));
+  const press = async (button) => {
+    await page.evaluate((b) => { window.testPad.buttons[b].pressed = true; }, button);
+    await settle(page, 150);
+    await page.evaluate((b) => { window.testPad.buttons[b].pressed = false; }, button);
+    await settle(page, 150);
+  };
+  for (let i = 0; i < 4; i++) await press(12);
+  await press(0);
+  let played = true;
+  await playing(page).catch(() => { played = false; });
+  t.check('the D-pad and A start a game', played, await page.title());
+  const before = await t.canvasPicture(page);
+  await press(1);
+  await settle(page);
+  t.check('B brings the pause menu',
+          t.differing(before, await t.canvasPicture(page), 0, cellH, boardW, boardH).count > 5000);
+  await browser.close();
+}
+
+async function main() {
+  if (!fs.existsSync(path.join(site, 'index.html'))) {
+    console.log('FAIL no site in ' + site + ': scripts/web builds it');
+    process.exit(1);
+  }
+  const server = await t.serve(site);
+  try {
+    await screens(server);
+    await files(server);
+    await sound(server);
+    await phone(server);
+    await offline(server);
+    await languages(server);
+    await endings(server);
+    await failedRestore(server);
+    await controller(server);
+  } catch (error) {
+    t.check('the run', false, error.stack);
+  } finally {
+    server.stop();
+  }
+  console.log(t.results.passed + ' passed, ' + t.results.failed + ' failed');
+  process.exit(t.results.failed === 0 ? 0 : 1);
+}
+
+main();

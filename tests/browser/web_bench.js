@@ -1,0 +1,118 @@
+// SPDX-FileCopyrightText: 2026 The Vorpy developers
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What the page costs, in Debian's headless chromium on 127.0.0.1, RUNS times each: the
+// bytes sent before the first frame and in all, as a static server sends them gzip-compressed
+// (level 6); the time from navigation to the first frame cold (a new browser profile) and
+// warm (a reload); the animation-frame callbacks and the tab's processor share over SECONDS
+// with no input in the main menu and in play; and whether a click changes the canvas in the
+// same animation frame.
+// Usage: node web_bench.js SITE_FOLDER [RUNS] [SECONDS]
+'use strict';
+
+const fs = require('fs');
+const path = require('path');
+const zlib = require('zlib');
+const t = require('./support.js');
+
+const site = process.argv[2];
+const runs = Number(process.argv[3] || 3);
+const seconds = Number(process.argv[4] || 10);
+
+function gzipped(name) {
+  const file = path.join(site, name);
+  return fs.existsSync(file) ? zlib.gzipSync(fs.readFileSync(file), { level: 6 }).length : 0;
+}
+
+// Counts the animation-frame callbacks the page asks for, from before its own scripts run.
+function countFrames() {
+  window.vorpyBenchFrames = 0;
+  const request = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => request((time) => {
+    window.vorpyBenchFrames++;
+    callback(time);
+  });
+}
+
+async function taskSeconds(session) {
+  const { metrics } = await session.send('Performance.getMetrics');
+  const value = (name) => (metrics.find((m) => m.name === name) || { value: 0 }).value;
+  return value('TaskDuration');
+}
+
+async function idle(page, session, label) {
+  const frames0 = await page.evaluate(() => window.vorpyBenchFrames);
+  const task0 = await taskSeconds(session);
+  await page.waitForTimeout(seconds * 1000);
+  const frames1 = await page.evaluate(() => window.vorpyBenchFrames);
+  const task1 = await taskSeconds(session);
+  console.log(`  ${label}: ${frames1 - frames0} animation-frame callbacks in ${seconds} s, ` +
+              `processor ${(100 * (task1 - task0) / seconds).toFixed(2)} %`);
+}
+
+async function main() {
+  const server = await t.serve(site);
+  const browser = await t.launch();
+  try {
+    for (let run = 1; run <= runs; run++) {
+      console.log('run ' + run);
+      const context = await browser.newContext({ viewport: { width: 800, height: 640 } });
+      await context.addInitScript(countFrames);
+      const page = await context.newPage();
+      await t.openGame(page, server.url + '?seed=7&lang=ru');
+      const coldFrame = await page.evaluate(() => VorpyPage.firstFrameAt);
+      await page.waitForTimeout(3000);
+      // The page's own record of what it loaded and when each load ended.
+      const loads = await page.evaluate(() => [performance.getEntriesByType('navigation')[0],
+        ...performance.getEntriesByType('resource')].map((e) => ({
+        name: new URL(e.name).pathname.slice(1) || 'index.html', end: e.responseEnd })));
+      const before = loads.filter((l) => l.end <= coldFrame).map((l) => l.name);
+      const all = [...new Set(loads.map((l) => l.name))];
+      const sum = (names) => names.reduce((total, name) => total + gzipped(name), 0);
+      console.log(`  sent before the first frame: ${sum(before)} bytes gzip (${before.join(' ')})`);
+      console.log(`  sent in all: ${sum(all)} bytes gzip (${all.length} files); the whole site ` +
+                  `${sum(fs.readdirSync(site))} bytes gzip`);
+      await page.reload();
+      await t.waitFor(page, () => window.VorpyPage && VorpyPage.presents > 0);
+      const warmFrame = await page.evaluate(() => VorpyPage.firstFrameAt);
+      console.log(`  navigation to first frame: cold ${coldFrame.toFixed(0)} ms, ` +
+                  `warm ${warmFrame.toFixed(0)} ms`);
+
+      const session = await context.newCDPSession(page);
+      await session.send('Performance.enable', { timeDomain: 'threadTicks' });
+      await page.waitForTimeout(1000);
+      await idle(page, session, 'main menu');
+      const [x, y] = await t.pagePoint(page, 324, 174);
+      await page.mouse.click(x, y);
+      await page.waitForTimeout(1000);
+      await idle(page, session, 'play');
+
+      // A click on a tile: the canvas is put while the click's own event is dispatched
+      // (between the window's capturing and bubbling listeners), before any animation frame.
+      const result = page.evaluate(() => new Promise((resolve) => {
+        let frames = 0, presents = 0;
+        window.addEventListener('mousedown', () => {
+          frames = window.vorpyBenchFrames;
+          presents = VorpyPage.presents;
+        }, { capture: true, once: true });
+        window.addEventListener('mousedown', () => {
+          resolve({ presented: VorpyPage.presents - presents,
+                    frames: window.vorpyBenchFrames - frames });
+        }, { once: true });
+      }));
+      const [cx, cy] = await t.pagePoint(page, 3 * 36 + 18, 3 * 48 + 24);
+      await page.mouse.click(cx, cy);
+      const r = await result;
+      console.log(`  click on a tile: ${r.presented} presents during the click's event, ` +
+                  `${r.frames} animation frames between`);
+      await context.close();
+    }
+  } finally {
+    await browser.close();
+    server.stop();
+  }
+}
+
+main().catch((error) => {
+  console.error(error);
+  process.exit(1);
+});
