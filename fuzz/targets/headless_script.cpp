@@ -24,7 +24,6 @@
 #include <utility>
 #include <vector>
 
-#include "shells/headless/headless.h"
 #include "app/preferences.h"
 #include "app/startup.h"
 #include "base/game_states.h"
@@ -36,6 +35,7 @@
 #include "platform/kept_data.h"
 #include "platform/locale.h"
 #include "scores/score_table.h"
+#include "shells/headless/headless.h"
 #include "support.h"
 
 namespace {

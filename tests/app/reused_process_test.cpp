@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "shells/headless/headless.h"
 #include "app/headless_game.h"
 #include "app/preferences.h"
 #include "app/startup.h"
 #include "flow/kept_game.h"
 #include "platform/kept_data.h"
 #include "platform/locale.h"
+#include "shells/headless/headless.h"
 
 namespace {
 

@@ -17,17 +17,17 @@
 
 #include "app/message_loop.h"
 #include "app/startup.h"
-#include "shells/sdl/window_art.h"
 #include "board/board.h"
 #include "flow/flow.h"
 #include "platform/clock.h"
 #include "platform/desktop.h"
+#include "platform/termination.h"
+#include "platform/window.h"
 #include "shells/sdl/sdl_audio.h"
 #include "shells/sdl/sdl_desktop.h"
 #include "shells/sdl/sdl_window.h"
 #include "shells/sdl/sdl_x11.h"
-#include "platform/termination.h"
-#include "platform/window.h"
+#include "shells/sdl/window_art.h"
 
 namespace app {
 
