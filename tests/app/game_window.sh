@@ -1,7 +1,8 @@
 # SPDX-FileCopyrightText: 2026 The Vorpy developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the real-window scripts: starts the windowed game under the X server, with
-# the dummy audio driver and its log in real.log, and waits for its window.
+# the dummy audio driver and its log in real.log, and waits for its window; or starts a
+# window manager first.
 
 # open_game_window COMMAND...: runs the command in the background (pid), ends it when the
 # script exits, and sets wid to its window, focused, with the mouse at its top left.
@@ -14,4 +15,15 @@ open_game_window() {
     xdotool windowfocus --sync "$wid"
     xdotool mousemove --window "$wid" 0 0
     sleep 1
+}
+
+# start_window_manager: runs openbox in the background (wm), with its log in wm.log, and
+# waits until it has taken the screen. The caller's exit trap ends it.
+start_window_manager() {
+    openbox --sm-disable > wm.log 2>&1 &
+    wm=$!
+    for _ in $(seq 200); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+        sleep 0.05
+    done
 }

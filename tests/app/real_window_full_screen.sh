@@ -10,14 +10,10 @@
 set -eu
 vorpy=$1 margin=$2 training=$3
 unset SDL_VIDEODRIVER  # the tests run with the dummy driver; this one needs the X server
-openbox --sm-disable > wm.log 2>&1 &
-wm=$!
-pid=
+. "$(dirname "$0")/game_window.sh"
+pid= wm=
 trap 'kill $pid $wm 2>/dev/null || true' EXIT
-for _ in $(seq 200); do
-    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break
-    sleep 0.05
-done
+start_window_manager
 # The pointer starts clear of where the window will be: an item it lit at start-up
 # would be drawn again unlit over itself, as in the windowed game.
 xdotool mousemove 0 0

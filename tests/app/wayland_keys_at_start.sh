@@ -13,6 +13,11 @@
 set -eu
 vorpy=$1 starts=$2
 . "$(dirname "$0")/sway_session.sh"
+# Ends the game still running and waits for it.
+stop_game() {
+    pkill -TERM -u "${user:-$(id -un)}" -x "$(basename "$vorpy")" || true
+    wait "$game" || true
+}
 : > starts.txt
 for start in $(seq "$starts"); do
     rm -f game.sav
@@ -24,8 +29,7 @@ for start in $(seq "$starts"); do
     for _ in $(seq 8); do as_user "${client[@]}" wtype -k Left 2>> wtype.log || true; done
     shown_or_gone() { window_is 648x528 || ! kill -0 "$game" 2>/dev/null; }
     if ! wait_until 20 shown_or_gone; then
-        pkill -TERM -u "${user:-$(id -un)}" -x "$(basename "$vorpy")" || true
-        wait "$game" || true
+        stop_game
         echo "$start no-window" >> starts.txt
         continue
     fi
@@ -36,8 +40,7 @@ for start in $(seq "$starts"); do
     end=$((SECONDS + 10))
     while kill -0 "$game" 2>/dev/null && [ "$SECONDS" -lt "$end" ]; do sleep 0.05; done
     if kill -0 "$game" 2>/dev/null; then
-        pkill -TERM -u "${user:-$(id -un)}" -x "$(basename "$vorpy")" || true
-        wait "$game" || true
+        stop_game
         echo "$start stayed" >> starts.txt
         continue
     fi
