@@ -371,17 +371,10 @@ TEST_F(WaylandWindow, KeysFromTheFirstMomentNeitherCrashNorGetLost) {
                                 std::to_string(starts) + " > window.log 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << scenario::read_text(file("window.log"));
     const std::string ends = scenario::read_text(file("starts.txt"));
-    int ended = 0, stayed = 0;
+    int ended = 0;
     std::istringstream lines(ends);
-    for (std::string line; std::getline(lines, line);) {
-        ended += line.ends_with(" ended") ? 1 : 0;
-        stayed += line.ends_with(" stayed") ? 1 : 0;
-    }
-    // Every start ends by the keys or, rarely, stays for one lost key: one start in thirty
-    // lost a key under the sanitizer build's slower start (none in 120 starts of the plain
-    // build). None crashes, and every start shows its window.
-    EXPECT_EQ(ended + stayed, starts) << ends << scenario::read_text(file("keys.log"));
-    EXPECT_LE(stayed, 1) << ends;
+    for (std::string line; std::getline(lines, line);) ended += line.ends_with(" ended") ? 1 : 0;
+    EXPECT_EQ(ended, starts) << ends << scenario::read_text(file("keys.log"));
 }
 
 // The same game on native Wayland, under a headless sway, by keys alone: the main menu,

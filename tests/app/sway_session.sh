@@ -1,12 +1,13 @@
 # SPDX-FileCopyrightText: 2026 The Vorpy developers
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Sourced by the native Wayland scripts: starts a headless sway of its own, with no input
-# devices (keys come from wtype's virtual keyboards), and waits for it. Under root sway
-# refuses to run: the compositor and the game then run as nobody, who is given the test
-# folder. Sets client to the command prefix that runs a program as that user on that
-# compositor, as_user and background to run commands so, wait_until, window and
-# window_is for the game's window, and ends everything started in the background when the
-# script exits.
+# devices (keys come from wtype's virtual keyboards, one of them there all along), and
+# waits for it. Under root sway refuses to run: the compositor and the game then run as
+# nobody, who is given the test folder. Sets client to the command prefix that runs a
+# program as that user on that compositor, as_user and background to run commands so,
+# wait_until, window and window_is for the game's window, and ends everything started in
+# the background when the script exits. program_for_user gives the path from which that
+# user can run a program.
 folder=$PWD
 runtime=$(mktemp -d)
 groups=()
@@ -26,6 +27,16 @@ else
     as_user() { "$@"; }
 fi
 chmod 700 "$runtime"
+# The program as that user can run it: the folders above a build may be closed to others
+# (mktemp's are), so under root it runs from a copy in the session's own folder.
+program_for_user() {
+    if [ -n "$user" ]; then
+        install -o "$user" -m 755 "$1" "$runtime/"
+        echo "$runtime/$(basename "$1")"
+    else
+        echo "$1"
+    fi
+}
 # Starts the command in the background as that user, leading a process group of its own,
 # so that runuser and what it runs end together.
 background() {
@@ -69,6 +80,17 @@ compositor_up() {
 }
 wait_until 30 compositor_up || { echo "sway did not start"; cat sway.log; exit 1; }
 client=("${session[@]}" WAYLAND_DISPLAY="$display" SWAYSOCK="$ipc")
+
+# A keyboard for the whole session, as a desktop's seat has one: wtype's own virtual
+# keyboard goes when it ends, and a seat that gains a keyboard sends its keys only to the
+# clients that have asked for that keyboard, which a busy program does a moment later: its
+# first keys would be lost to every client. This one (a wtype that only waits) stays, so
+# the game asks once, at start, and later keyboards only change its keymap.
+background "${client[@]}" wtype -s 86400000
+seat_has_keyboard() {
+    as_user "${client[@]}" swaymsg -t get_inputs -r | jq -e 'any(.[]; .type == "keyboard")' > /dev/null
+}
+wait_until 10 seat_has_keyboard || { echo "the session's keyboard did not come"; exit 1; }
 
 # The game's window as sway holds it: "x y width height title".
 window() {

@@ -3,7 +3,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Keys from a virtual keyboard from the first moment of the windowed game on native
 # Wayland, under a headless sway of its own: the game is started again and again, each
-# time with Left pressed at once, over and over while the window appears (Left does
+# time with Left held down at once, over and over while the window appears (Left does
 # nothing in the main menu), then, once the window is there, Down four times and Enter,
 # which light "Выход" and choose it: the game ends with 0 only when it saw every one of
 # them. Writes one line a start to starts.txt: the start's number and how it ended
@@ -13,6 +13,7 @@
 set -eu
 vorpy=$1 starts=$2
 . "$(dirname "$0")/sway_session.sh"
+vorpy=$(program_for_user "$vorpy")
 # Ends the game still running and waits for it.
 stop_game() {
     pkill -TERM -u "${user:-$(id -un)}" -x "$(basename "$vorpy")" || true
@@ -26,9 +27,14 @@ for start in $(seq "$starts"); do
         ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0" \
         UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" "$vorpy" --seed 7 --scale 1 >> keys.log 2>&1 &
     game=$!
-    for _ in $(seq 8); do as_user "${client[@]}" wtype -k Left 2>> wtype.log || true; done
     shown_or_gone() { window_is 648x528 || ! kill -0 "$game" 2>/dev/null; }
-    if ! wait_until 20 shown_or_gone; then
+    # Left held down, again and again, until the window is there: it gets the keyboard
+    # with a virtual keyboard's key held, before any other news of that keyboard.
+    end=$((SECONDS + 20))
+    while ! shown_or_gone && [ "$SECONDS" -lt "$end" ]; do
+        as_user "${client[@]}" wtype -P Left -s 150 -p Left 2>> wtype.log || true
+    done
+    if ! shown_or_gone; then
         stop_game
         echo "$start no-window" >> starts.txt
         continue

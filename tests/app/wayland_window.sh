@@ -12,6 +12,7 @@ set -eu
 . "$(dirname "$0")/board_cells.sh"
 vorpy=$1
 . "$(dirname "$0")/sway_session.sh"
+vorpy=$(program_for_user "$vorpy")
 
 # The game's standard error apart from runuser's, which tells of the session's end. In the
 # sanitizer build the sanitizers' options reach it, but not leak detection: SDL's Wayland
