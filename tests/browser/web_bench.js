@@ -49,6 +49,18 @@ async function idle(page, session, label) {
               `processor ${(100 * (task1 - task0) / seconds).toFixed(2)} %`);
 }
 
+const sum = (names) => names.reduce((total, name) => total + gzipped(name), 0);
+
+// The page's own record of what it loaded and when each load ended: the files loaded
+// before the first frame, and all.
+async function loaded(page, firstFrame) {
+  const loads = await page.evaluate(() => [performance.getEntriesByType('navigation')[0],
+    ...performance.getEntriesByType('resource')].map((e) => ({
+    name: new URL(e.name).pathname.slice(1) || 'index.html', end: e.responseEnd })));
+  return { before: loads.filter((l) => l.end <= firstFrame).map((l) => l.name),
+           all: [...new Set(loads.map((l) => l.name))] };
+}
+
 async function main() {
   const server = await t.serve(site);
   const browser = await t.launch();
@@ -62,15 +74,19 @@ async function main() {
       const coldFrame = await page.evaluate(() => VorpyPage.firstFrameAt);
       await page.waitForTimeout(3000);
       // The page's own record of what it loaded and when each load ended.
-      const loads = await page.evaluate(() => [performance.getEntriesByType('navigation')[0],
-        ...performance.getEntriesByType('resource')].map((e) => ({
-        name: new URL(e.name).pathname.slice(1) || 'index.html', end: e.responseEnd })));
-      const before = loads.filter((l) => l.end <= coldFrame).map((l) => l.name);
-      const all = [...new Set(loads.map((l) => l.name))];
-      const sum = (names) => names.reduce((total, name) => total + gzipped(name), 0);
+      const { before, all } = await loaded(page, coldFrame);
       console.log(`  sent before the first frame: ${sum(before)} bytes gzip (${before.join(' ')})`);
       console.log(`  sent in all: ${sum(all)} bytes gzip (${all.length} files); the whole site ` +
                   `${sum(fs.readdirSync(site))} bytes gzip`);
+      // The same page in English, whose set of files differs.
+      const englishPage = await context.newPage();
+      await t.openGame(englishPage, server.url + '?seed=7&lang=en');
+      const englishFrame = await englishPage.evaluate(() => VorpyPage.firstFrameAt);
+      await englishPage.waitForTimeout(3000);
+      const english = await loaded(englishPage, englishFrame);
+      console.log(`  in English: ${sum(english.before)} bytes gzip before the first frame, ` +
+                  `${sum(english.all)} in all`);
+      await englishPage.close();
       await page.reload();
       await t.waitFor(page, () => window.VorpyPage && VorpyPage.presents > 0);
       const warmFrame = await page.evaluate(() => VorpyPage.firstFrameAt);
