@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the page costs, in Debian's headless chromium on 127.0.0.1, RUNS times each: the
 // bytes sent before the first frame and in all, as a static server sends them gzip-compressed
-// (level 6); the time from navigation to the first frame cold (a new browser profile) and
-// warm (a reload); the animation-frame callbacks and the tab's processor share over SECONDS
+// (level 6), in Russian and in English; the time from navigation to the first frame cold (a
+// new browser profile) and warm (a reload), and from the first frame to the later parts of
+// the data; the animation-frame callbacks and the tab's processor share over SECONDS
 // with no input in the main menu and in play; and whether a click changes the canvas in the
 // same animation frame.
 // Usage: node web_bench.js SITE_FOLDER [RUNS] [SECONDS]
@@ -73,6 +74,9 @@ async function main() {
       await t.openGame(page, server.url + '?seed=7&lang=ru');
       const coldFrame = await page.evaluate(() => VorpyPage.firstFrameAt);
       await page.waitForTimeout(3000);
+      const later = await page.evaluate(() => [VorpyPage.restArrivedAt, VorpyPage.musicArrivedAt]);
+      console.log(`  after the first frame: the rest of the pictures in ` +
+                  `${(later[0] - coldFrame).toFixed(0)} ms, the music in ${(later[1] - coldFrame).toFixed(0)} ms`);
       // The page's own record of what it loaded and when each load ended.
       const { before, all } = await loaded(page, coldFrame);
       console.log(`  sent before the first frame: ${sum(before)} bytes gzip (${before.join(' ')})`);

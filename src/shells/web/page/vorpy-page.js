@@ -131,10 +131,12 @@ var VorpyPage = (function () {
     Promise.all(packages.map(loadPackage)).then(() => {
       if (ended) return;
       page.restArrived = true;
+      page.restArrivedAt = performance.now();
       Module._vorpy_rest_arrived();
       return loadPackage('vorpy-music').then(writeMusic).then(() => {
         if (ended) return;
         page.musicArrived = true;
+        page.musicArrivedAt = performance.now();
         Module._vorpy_music_arrived();
       });
     });
@@ -182,9 +184,9 @@ var VorpyPage = (function () {
             buffer.length !== frames) return null;
         const planes = [];
         for (let c = 0; c < channels; c++) planes.push(buffer.getChannelData(c));
-        // Decoders scale a sample by 1/32768, or negative ones by 1/32768 and positive ones
-        // by 1/32767: whichever gives the wave's own bytes.
-        for (const positive of [32768, 32767]) {
+        // Decoders scale negative samples by 1/32768 and positive ones by 1/32767 (Chromium),
+        // or all by 1/32768: whichever gives the wave's own bytes.
+        for (const positive of [32767, 32768]) {
           const wave = new Uint8Array(header.length + size);
           wave.set(header);
           const samples = new DataView(wave.buffer, header.length);
