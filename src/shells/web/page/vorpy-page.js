@@ -97,8 +97,10 @@ var VorpyPage = (function () {
   // named by its data file.
 
   const packageWaits = new Map();
+  let watchingPackages = false;
   function loadPackage(name) {
-    if (packageWaits.size === 0) {
+    if (!watchingPackages) {
+      watchingPackages = true;
       const remove = Module.removeRunDependency;
       Module.removeRunDependency = function (id) {
         remove(id);
