@@ -159,19 +159,20 @@ var VorpyPage = (function () {
       console.warn('vorpy: no list of the music:', e);
     }
     page.musicWritten = [];
-    return Promise.all(tracks.map((track) => {
+    // One track that cannot be read or decoded leaves only itself out.
+    return Promise.all(tracks.map((track) => Promise.resolve().then(() => {
       const flac = FS.readFile(musicFolder + '/' + track.flac);
       FS.unlink(musicFolder + '/' + track.flac);
       const header = Uint8Array.from(atob(track.header), (c) => c.charCodeAt(0));
-      return waveFromFlac(track, header, flac).then((wave) => {
-        if (wave === null) {
-          console.warn('vorpy: ' + track.wave + ' did not decode to its own bytes');
-          return;
-        }
-        FS.writeFile('/vorpy/data/' + track.wave, wave);
-        page.musicWritten.push(track.wave);
-      }, (error) => console.warn('vorpy: ' + track.wave + ' could not be decoded:', error));
-    }));
+      return waveFromFlac(track, header, flac);
+    }).then((wave) => {
+      if (wave === null) {
+        console.warn('vorpy: ' + track.wave + ' did not decode to its own bytes');
+        return;
+      }
+      FS.writeFile('/vorpy/data/' + track.wave, wave);
+      page.musicWritten.push(track.wave);
+    }, (error) => console.warn('vorpy: ' + track.wave + ' could not be decoded:', error))));
   }
 
   function waveFromFlac(track, header, flac) {
