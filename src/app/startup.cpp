@@ -76,11 +76,16 @@ void prepare_globals() {
     score_table().load_scores("score.sco");
     flow::load_kept_game();
     pictures.menu_picture.load("menu\\menu");
+    load_later_screen_pictures();
+    pictures.panel_picture.load("res\\panel");
+    rules::rules_state().removal_timer.restart();
+}
+
+void load_later_screen_pictures() {
+    flow::ScreenPictures& pictures = flow::screen_pictures();
     pictures.rules_picture.load("menu\\rules");
     pictures.rules_end_picture.load("menu\\rules_end");
     pictures.score_picture.load("menu\\menuscore");
-    pictures.panel_picture.load("res\\panel");
-    rules::rules_state().removal_timer.restart();
 }
 
 void place_window(int screen_width, int screen_height) {

@@ -48,6 +48,11 @@ void reset_game_state();
 // then starts the removal timer.
 void prepare_globals();
 
+// Loads the pictures of the screens that come after the main menu (the rules, their end,
+// the score table), as prepare_globals does: again, for a shell whose data folder gets
+// them only after the first frame.
+void load_later_screen_pictures();
+
 // The outer size (client plus the fixed frame) into the flow's window_width and
 // window_height, and the position centring it on a screen of the given size.
 void place_window(int screen_width, int screen_height);

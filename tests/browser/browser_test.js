@@ -3,10 +3,13 @@
 // The web build in Debian's chromium, by real mouse, touch and key events: its canvas
 // against the headless game's framebuffer for the same clicks and seed, the page's title,
 // the player's files across reloads and browser restarts, a corrupt stored file, sound only
-// after the first gesture, an offline reload and a phone played by taps.
+// after the first gesture, the data in parts (a press made before the later part came, the
+// music's waves written back byte for byte, names of every sort of character), an offline
+// reload and a phone played by taps.
 // Usage: node browser_test.js SITE_FOLDER GAME_FOLDER VORPY_BINARY
 'use strict';
 
+const crypto = require('crypto');
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
@@ -113,6 +116,21 @@ async function escape(page) {
 
 async function playing(page) {
   await t.waitFor(page, () => /\(\D*\d+/.test(document.title), null, 10000);
+}
+
+// A new game ended at once from the pause menu, which brings the name entry: in the headless
+// game's script, and in the page.
+function nameEntryScript(newGame, endGame, name) {
+  return 'frames 2\nclick ' + newGame.join(' ') + '\nframes 3\nescape down\nframes 2\n' +
+         'escape up\nframes 2\nclick ' + endGame.join(' ') + '\nframes 3\ntype ' + name +
+         '\nframes 20\nscreenshot name.png\n';
+}
+async function toNameEntry(page, newGame, endGame) {
+  await click(page, newGame);
+  await playing(page);
+  await escape(page);
+  await click(page, endGame);
+  await settle(page);
 }
 
 // Waits until the page has stored the player's files in IndexedDB.
@@ -227,9 +245,8 @@ async function files(server) {
   const reference = t.headless(gameFolder, vorpy, 'frames 2\nscreenshot menu.png\n' + showScores,
                                ['--seed', '7', '--screen-height', '720']);
   // The name entry of a game ended from the pause menu, the name typed.
-  const naming = t.headless(gameFolder, vorpy, 'frames 2\nclick ' + newGame.join(' ') +
-    '\nframes 3\nescape down\nframes 2\nescape up\nframes 2\nclick ' + endGame.join(' ') +
-    '\nframes 3\ntype Tester\nframes 12\nscreenshot name.png\n', ['--seed', '7']);
+  const naming = t.headless(gameFolder, vorpy, nameEntryScript(newGame, endGame, 'Tester'),
+                            ['--seed', '7']);
   const corruptScores = Buffer.from([0xff, 0, 7, 0x13, 0x80]);
   const corrupt = t.headless(gameFolder, vorpy, showScores,
                              ['--seed', '7', '--screen-height', '720'], { 'score.sco': corruptScores });
@@ -340,12 +357,99 @@ async function sound(server) {
   await settle(page, 500);
   const muted = await state();
   t.check('M silences the sound', muted.sounding === 0, JSON.stringify(muted));
+  // The music came as FLAC and is written back as the very bytes of the data folder's waves.
+  await t.waitFor(page, () => VorpyPage.musicArrived === true, null, 30000);
+  const digests = await page.evaluate(async () => {
+    const names = Module.FS.readdir('/vorpy/data/sound').filter((n) => n.endsWith('.wav')).sort();
+    const hex = (buffer) => Array.from(new Uint8Array(buffer), (b) => b.toString(16).padStart(2, '0')).join('');
+    const out = {};
+    for (const name of names) {
+      out[name] = hex(await crypto.subtle.digest('SHA-256', Module.FS.readFile('/vorpy/data/sound/' + name)));
+    }
+    return out;
+  });
+  const expected = {};
+  for (const name of fs.readdirSync(path.join(gameFolder, 'sound')).filter((n) => n.endsWith('.wav')).sort()) {
+    expected[name] = crypto.createHash('sha256').update(fs.readFileSync(path.join(gameFolder, 'sound', name))).digest('hex');
+  }
+  t.check('the music is written back as the waves\' own bytes',
+          Object.keys(expected).length > 0 && JSON.stringify(digests) === JSON.stringify(expected),
+          JSON.stringify(digests));
   // The music's files came after the first frame.
   const timing = await t.evaluateWithoutGesture(page, `({ arrived: !!VorpyPage.musicArrived,
     frame: VorpyPage.firstFrameAt,
     music: (performance.getEntriesByName(new URL('vorpy-music.data', location).href)[0] || {}).startTime })`);
   t.check('the music comes after the first frame', timing.arrived && timing.music > timing.frame,
           JSON.stringify(timing));
+  await browser.close();
+}
+
+// The data in parts: a press made before the other screens' pictures have come waits for
+// them and then does what it does at once in the headless game, in Russian and in English;
+// no file of the other language's set is asked for.
+async function parts(server) {
+  const probe = t.headless(gameFolder, vorpy, 'frames 2\ndump\n', ['--seed', '7']).dumps[0];
+  const newGame = centre(probe, 'main', 3), training = centre(probe, 'main', 4);
+  const cases = [
+    { lang: 'ru', held: 'vorpy-rest.data', item: newGame, screen: 'play', same: samePlay,
+      unasked: ['vorpy-english.data', 'vorpy-rest-english.data'] },
+    { lang: 'en', held: 'vorpy-rest-english.data', item: training, screen: 'rules',
+      same: sameWithinGlyphs, unasked: [] },
+  ];
+  const browser = await t.launch();
+  for (const c of cases) {
+    const reference = t.headless(gameFolder, vorpy, 'frames 3\nclick ' + c.item.join(' ') +
+                                 '\nframes 3\nscreenshot shown.png\n', ['--seed', '7', '--language', c.lang]);
+    // No service worker, which would answer for the files from its own cache.
+    const context = await browser.newContext({ viewport: { width: 800, height: 640 },
+                                               serviceWorkers: 'block' });
+    const page = await context.newPage();
+    const asked = [];
+    page.on('request', (r) => asked.push(new URL(r.url()).pathname.slice(1)));
+    let release = null;
+    const released = new Promise((resolve) => { release = resolve; });
+    await page.route('**/' + c.held, async (route) => {
+      await released;
+      await route.continue();
+    });
+    await t.openGame(page, server.url + '?seed=7&lang=' + c.lang);
+    await click(page, c.item);
+    await settle(page, 500);
+    const waiting = await page.evaluate(() => ({ rest: !!VorpyPage.restArrived, title: document.title }));
+    t.check(c.lang + ': a press waits for the rest of the data', !waiting.rest &&
+            !/\(/.test(waiting.title) && asked.includes(c.held), JSON.stringify(waiting));
+    release();
+    await t.waitFor(page, () => VorpyPage.restArrived);
+    await settle(page);
+    c.same(c.lang + ': the press made before the rest came shows the ' + c.screen,
+           reference.picture('shown.png'), await t.canvasPicture(page));
+    const unasked = c.unasked.filter((name) => asked.includes(name));
+    t.check(c.lang + ': the other language\'s files are not asked for', unasked.length === 0,
+            unasked.join(' '));
+    await context.close();
+  }
+  await browser.close();
+}
+
+// The faces the page ships hold every character a player can type (Windows-1251's): names of
+// its rarer characters drawn as the headless game draws them with the installed faces.
+async function typedNames(server) {
+  const probe = t.headless(gameFolder, vorpy, 'frames 2\ndump\n', ['--seed', '7']).dumps[0];
+  const newGame = centre(probe, 'main', 3), endGame = centre(probe, 'continue', 5);
+  const names = ['ЂЃ‚ѓ„…†‡€‰Љ‹Њ', 'ЌЋЏђ‘’“”•–—™љ', '›њќћџЎўЈ¤Ґ¦§Ё', '©Є«¬®Ї°±Ііґµ¶',
+                 '·ё№є»јЅѕї@~{}'];
+  const browser = await t.launch();
+  for (const name of names) {
+    const naming = t.headless(gameFolder, vorpy, nameEntryScript(newGame, endGame, name),
+                              ['--seed', '7']);
+    const page = await browser.newPage({ viewport: { width: 800, height: 640 } });
+    await t.openGame(page, server.url + '?seed=7&lang=ru');
+    await toNameEntry(page, newGame, endGame);
+    await page.keyboard.insertText(name);
+    await settle(page, 200);
+    sameMenu('the name ' + name, naming.picture('name.png'), await t.canvasPicture(page));
+    await page.close();
+  }
   await browser.close();
 }
 
@@ -546,11 +650,7 @@ async function failedRestore(server) {
     const page = context.pages()[0] || await context.newPage();
     await t.openGame(page, server.url + '?seed=7&lang=ru');
     await settle(page);
-    await click(page, newGame);
-    await playing(page);
-    await escape(page);
-    await click(page, endGame);
-    await settle(page);
+    await toNameEntry(page, newGame, endGame);
     await page.keyboard.type(name);
     await page.keyboard.press('Enter');
     await settle(page);
@@ -626,6 +726,8 @@ async function main() {
     await screens(server);
     await files(server);
     await sound(server);
+    await parts(server);
+    await typedNames(server);
     await phone(server);
     await offline(server);
     await languages(server);

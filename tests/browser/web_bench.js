@@ -2,8 +2,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // What the page costs, in Debian's headless chromium on 127.0.0.1, RUNS times each: the
 // bytes sent before the first frame and in all, as a static server sends them gzip-compressed
-// (level 6); the time from navigation to the first frame cold (a new browser profile) and
-// warm (a reload); the animation-frame callbacks and the tab's processor share over SECONDS
+// (level 6), in Russian and in English; the time from navigation to the first frame cold (a
+// new browser profile) and warm (a reload), and from the first frame to the later parts of
+// the data; the animation-frame callbacks and the tab's processor share over SECONDS
 // with no input in the main menu and in play; and whether a click changes the canvas in the
 // same animation frame.
 // Usage: node web_bench.js SITE_FOLDER [RUNS] [SECONDS]
@@ -49,6 +50,18 @@ async function idle(page, session, label) {
               `processor ${(100 * (task1 - task0) / seconds).toFixed(2)} %`);
 }
 
+const sum = (names) => names.reduce((total, name) => total + gzipped(name), 0);
+
+// The page's own record of what it loaded and when each load ended: the files loaded
+// before the first frame, and all.
+async function loaded(page, firstFrame) {
+  const loads = await page.evaluate(() => [performance.getEntriesByType('navigation')[0],
+    ...performance.getEntriesByType('resource')].map((e) => ({
+    name: new URL(e.name).pathname.slice(1) || 'index.html', end: e.responseEnd })));
+  return { before: loads.filter((l) => l.end <= firstFrame).map((l) => l.name),
+           all: [...new Set(loads.map((l) => l.name))] };
+}
+
 async function main() {
   const server = await t.serve(site);
   const browser = await t.launch();
@@ -61,16 +74,23 @@ async function main() {
       await t.openGame(page, server.url + '?seed=7&lang=ru');
       const coldFrame = await page.evaluate(() => VorpyPage.firstFrameAt);
       await page.waitForTimeout(3000);
+      const later = await page.evaluate(() => [VorpyPage.restArrivedAt, VorpyPage.musicArrivedAt]);
+      console.log(`  after the first frame: the rest of the pictures in ` +
+                  `${(later[0] - coldFrame).toFixed(0)} ms, the music in ${(later[1] - coldFrame).toFixed(0)} ms`);
       // The page's own record of what it loaded and when each load ended.
-      const loads = await page.evaluate(() => [performance.getEntriesByType('navigation')[0],
-        ...performance.getEntriesByType('resource')].map((e) => ({
-        name: new URL(e.name).pathname.slice(1) || 'index.html', end: e.responseEnd })));
-      const before = loads.filter((l) => l.end <= coldFrame).map((l) => l.name);
-      const all = [...new Set(loads.map((l) => l.name))];
-      const sum = (names) => names.reduce((total, name) => total + gzipped(name), 0);
+      const { before, all } = await loaded(page, coldFrame);
       console.log(`  sent before the first frame: ${sum(before)} bytes gzip (${before.join(' ')})`);
       console.log(`  sent in all: ${sum(all)} bytes gzip (${all.length} files); the whole site ` +
                   `${sum(fs.readdirSync(site))} bytes gzip`);
+      // The same page in English, whose set of files differs.
+      const englishPage = await context.newPage();
+      await t.openGame(englishPage, server.url + '?seed=7&lang=en');
+      const englishFrame = await englishPage.evaluate(() => VorpyPage.firstFrameAt);
+      await englishPage.waitForTimeout(3000);
+      const english = await loaded(englishPage, englishFrame);
+      console.log(`  in English: ${sum(english.before)} bytes gzip before the first frame, ` +
+                  `${sum(english.all)} in all`);
+      await englishPage.close();
       await page.reload();
       await t.waitFor(page, () => window.VorpyPage && VorpyPage.presents > 0);
       const warmFrame = await page.evaluate(() => VorpyPage.firstFrameAt);

@@ -5,6 +5,12 @@
 // the game has something due, and at once for each input the page hands over, so the canvas
 // changes in the same animation frame as the click; nothing is scheduled while nothing is due.
 // The changed tiles of the framebuffer go to the page's canvas.
+//
+// The page sends the data in parts: what the main menu needs before the game starts (for
+// English, the English set's part of it too, asked for once the language is known), the
+// other screens' pictures right after the first frame, the music after those. Until the
+// second part is there, the player's presses wait in the order they came, so that no step
+// of the game reads a file that has not arrived.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
@@ -43,6 +49,10 @@ struct WebShell {
     platform::Window window;
     platform::WebDesktop desktop;
     platform::WebAudio audio;
+    std::optional<std::uint32_t> seed;
+    bool started = false;
+    bool rest_arrived = false;
+    std::vector<platform::Message> held;  // inputs waiting for the rest of the data
     bool frame_requested = false;
     long timer = 0;  // emscripten's timeout id, 0 for none
     std::int64_t timer_due = 0;
@@ -58,6 +68,7 @@ EM_JS(void, page_present,
        int tile),
       { VorpyPage.present(HEAPU32, HEAPU8, pixels >> 2, width, height, touched, columns, tile); });
 EM_JS(void, page_game_ended, (int exit_code), { VorpyPage.gameEnded(exit_code); });
+EM_JS(void, page_load_english_first, (), { VorpyPage.loadEnglishFirst(); });
 
 void present() {
     platform::Window& window = shell->window;
@@ -91,6 +102,24 @@ void run_passes() {
 }
 
 void schedule();
+
+// Whether an input may reach the game before the rest of the data has: the pointer's moves
+// and the window's activation only light items and pause or resume, and only while no
+// earlier input waits, so that the game still takes every input in the order it came.
+bool may_pass_early(platform::MessageType type) {
+    using platform::MessageType;
+    return shell->held.empty() &&
+           (type == MessageType::mouse_move || type == MessageType::mouse_leave ||
+            type == MessageType::activate);
+}
+
+// An input from the page: to the game now, or held until the rest of the data is there.
+void take_input(const platform::Message& message) {
+    if (shell->started && (shell->rest_arrived || may_pass_early(message.type)))
+        platform::post_message(message);
+    else
+        shell->held.push_back(message);
+}
 
 EM_BOOL on_animation_frame(double, void*) {
     shell->frame_requested = false;
@@ -157,7 +186,8 @@ EMSCRIPTEN_KEEPALIVE int vorpy_input(int type, int code, int x, int y) {
         default:
             return 0;
     }
-    platform::post_message({message_type, static_cast<std::uint32_t>(code), x, y});
+    take_input({message_type, static_cast<std::uint32_t>(code), x, y});
+    if (!shell->started) return 0;
     run_passes();
     schedule();
     return !shell->ended && flow::flow_state().game_state == NAME_ENTRY ? 1 : 0;
@@ -167,15 +197,28 @@ EMSCRIPTEN_KEEPALIVE int vorpy_input(int type, int code, int x, int y) {
 EMSCRIPTEN_KEEPALIVE void vorpy_type(const char* utf8) {
     if (shell == nullptr || shell->ended) return;
     for (const char byte : platform::utf8_to_cp1251(utf8))
-        platform::post_message(
-            {platform::MessageType::character, static_cast<unsigned char>(byte)});
+        take_input({platform::MessageType::character, static_cast<unsigned char>(byte)});
+    if (!shell->started) return;
+    run_passes();
+    schedule();
+}
+
+// The rest of the data has come: the pictures of the later screens are loaded, and the
+// inputs held until now go to the game in their order.
+EMSCRIPTEN_KEEPALIVE void vorpy_rest_arrived() {
+    if (shell == nullptr || shell->ended || !shell->started || shell->rest_arrived) return;
+    shell->rest_arrived = true;
+    app::load_later_screen_pictures();
+    for (const platform::Message& message : shell->held)
+        platform::post_message(message);
+    shell->held.clear();
     run_passes();
     schedule();
 }
 
 // The music files have come (the page loads them after the first frame).
 EMSCRIPTEN_KEEPALIVE void vorpy_music_arrived() {
-    if (shell == nullptr || shell->ended) return;
+    if (shell == nullptr || shell->ended || !shell->started) return;
     shell->audio.music_arrived();
     schedule();
 }
@@ -183,24 +226,14 @@ EMSCRIPTEN_KEEPALIVE void vorpy_music_arrived() {
 // The page is going away or out of sight: a full game under way is kept, as an end from
 // outside keeps it on the desktop; the page then stores the player's files.
 EMSCRIPTEN_KEEPALIVE void vorpy_keep_game() {
-    if (shell == nullptr || shell->ended) return;
+    if (shell == nullptr || shell->ended || !shell->started) return;
     flow::keep_game_at_exit();
 }
 
-}  // extern "C"
-
-int main(int argc, char** argv) {
-    static WebShell web_shell;
-    shell = &web_shell;
-    const std::vector<std::string_view> args(argv + 1, argv + argc);
-    platform::set_language(app::chosen_language(args, platform::locale_of_process()));
-    std::optional<std::uint32_t> seed;
-    for (std::size_t i = 0; i + 1 < args.size(); i += 2) {
-        if (args[i] == "--seed") {
-            if (const auto value = app::parse_number(args[i + 1], 0, 0xFFFFFFFF))
-                seed = static_cast<std::uint32_t>(*value);
-        }
-    }
+// The game's start, once the main menu's files of the game's language are there.
+EMSCRIPTEN_KEEPALIVE void vorpy_start() {
+    if (shell == nullptr || shell->started) return;
+    shell->started = true;
     platform::set_desktop(&shell->desktop);
     platform::set_audio(&shell->audio);
     const platform::DataFolders folders{data_folder, player_folder, player_folder};
@@ -212,9 +245,30 @@ int main(int argc, char** argv) {
     app::create_window(shell->window);
     page_open_canvas(shell->window.client_width(), shell->window.client_height(),
                      platform::language() == platform::Language::english ? 1 : 0);
-    app::start_up(shell->window, seed);
+    app::start_up(shell->window, shell->seed);
     platform::post_message({platform::MessageType::paint});
     run_passes();
     schedule();
+}
+
+}  // extern "C"
+
+int main(int argc, char** argv) {
+    static WebShell web_shell;
+    shell = &web_shell;
+    const std::vector<std::string_view> args(argv + 1, argv + argc);
+    platform::set_language(app::chosen_language(args, platform::locale_of_process()));
+    for (std::size_t i = 0; i + 1 < args.size(); i += 2) {
+        if (args[i] == "--seed") {
+            if (const auto value = app::parse_number(args[i + 1], 0, 0xFFFFFFFF))
+                shell->seed = static_cast<std::uint32_t>(*value);
+        }
+    }
+    // The page has the Russian set's part for the main menu before the game starts; the
+    // English set's part comes when the game is in English, and the page then starts it.
+    if (platform::language() == platform::Language::english)
+        page_load_english_first();
+    else
+        vorpy_start();
     return 0;
 }

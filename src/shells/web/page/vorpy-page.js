@@ -88,24 +88,137 @@ var VorpyPage = (function () {
     page.presents = (page.presents || 0) + 1;
     if (page.presents === 1) {
       page.firstFrameAt = performance.now();
-      setTimeout(loadMusic, 0);
+      setTimeout(loadRest, 0);
     }
   };
 
-  // The music's package, once the first frame is on the canvas. Its loader, run after the
-  // game has started, writes the files at once and ends by removing its run dependency.
-  function loadMusic() {
-    const remove = Module.removeRunDependency;
-    Module.removeRunDependency = function (id) {
-      remove(id);
-      if (String(id).endsWith('vorpy-music.data') && !ended) {
+  // --- The data packages (shells/web/CMakeLists.txt). Each loader, run after the game's
+  // runtime has started, writes its files at once and ends by removing its run dependency,
+  // named by its data file.
+
+  const packageWaits = new Map();
+  let watchingPackages = false;
+  function loadPackage(name) {
+    if (!watchingPackages) {
+      watchingPackages = true;
+      const remove = Module.removeRunDependency;
+      Module.removeRunDependency = function (id) {
+        remove(id);
+        for (const [data, arrived] of packageWaits) {
+          if (String(id).endsWith(data)) {
+            packageWaits.delete(data);
+            arrived();
+          }
+        }
+      };
+    }
+    return new Promise((resolve) => {
+      packageWaits.set(name + '.data', resolve);
+      const script = document.createElement('script');
+      script.src = name + '.js';
+      document.body.appendChild(script);
+    });
+  }
+
+  // The English set's part of the main menu, for a game in English: the game starts once it
+  // is there.
+  page.loadEnglishFirst = function () {
+    loadPackage('vorpy-english').then(() => Module._vorpy_start());
+  };
+
+  // Once the first frame is on the canvas: the other screens' pictures, for which the game
+  // holds the player's presses until they are there, then the music.
+  function loadRest() {
+    const packages = english ? ['vorpy-rest', 'vorpy-rest-english'] : ['vorpy-rest'];
+    Promise.all(packages.map(loadPackage)).then(() => {
+      if (ended) return;
+      page.restArrived = true;
+      page.restArrivedAt = performance.now();
+      Module._vorpy_rest_arrived();
+      return loadPackage('vorpy-music').then(writeMusic).then(() => {
+        if (ended) return;
         page.musicArrived = true;
+        page.musicArrivedAt = performance.now();
         Module._vorpy_music_arrived();
+      });
+    });
+  }
+
+  // The music's waves come as FLAC of their samples, each with its wave's header and the
+  // CRC-32 of the whole wave. The browser decodes a FLAC file at the file's own rate into
+  // floats, from which the 16-bit samples come back exactly; the page writes the very bytes
+  // of the wave into the data folder. A wave whose bytes do not come back is left out, so
+  // that the game plays nothing rather than something else.
+  const musicFolder = '/vorpy/music';
+  function writeMusic() {
+    const FS = Module.FS;
+    let tracks = [];
+    try {
+      tracks = JSON.parse(new TextDecoder().decode(FS.readFile(musicFolder + '/tracks.json')));
+    } catch (e) {
+      console.warn('vorpy: no list of the music:', e);
+    }
+    page.musicWritten = [];
+    // One track that cannot be read or decoded leaves only itself out.
+    return Promise.all(tracks.map((track) => Promise.resolve().then(() => {
+      const flac = FS.readFile(musicFolder + '/' + track.flac);
+      FS.unlink(musicFolder + '/' + track.flac);
+      const header = Uint8Array.from(atob(track.header), (c) => c.charCodeAt(0));
+      return waveFromFlac(track, header, flac);
+    }).then((wave) => {
+      if (wave === null) {
+        console.warn('vorpy: ' + track.wave + ' did not decode to its own bytes');
+        return;
       }
-    };
-    const script = document.createElement('script');
-    script.src = 'vorpy-music.js';
-    document.body.appendChild(script);
+      FS.writeFile('/vorpy/data/' + track.wave, wave);
+      page.musicWritten.push(track.wave);
+    }, (error) => console.warn('vorpy: ' + track.wave + ' could not be decoded:', error))));
+  }
+
+  function waveFromFlac(track, header, flac) {
+    const { channels, rate, frames } = track;
+    const size = frames * channels * 2;
+    const Offline = window.OfflineAudioContext || window.webkitOfflineAudioContext;
+    if (!Offline || !(channels >= 1 && rate >= 3000 && frames >= 1)) return Promise.resolve(null);
+    const context = new Offline(channels, frames, rate);
+    return context.decodeAudioData(flac.buffer.slice(flac.byteOffset, flac.byteOffset + flac.length))
+      .then((buffer) => {
+        if (buffer.sampleRate !== rate || buffer.numberOfChannels !== channels ||
+            buffer.length !== frames) return null;
+        const planes = [];
+        for (let c = 0; c < channels; c++) planes.push(buffer.getChannelData(c));
+        // Decoders scale negative samples by 1/32768 and positive ones by 1/32767 (Chromium),
+        // or all by 1/32768: whichever gives the wave's own bytes.
+        for (const positive of [32767, 32768]) {
+          const wave = new Uint8Array(header.length + size);
+          wave.set(header);
+          const samples = new DataView(wave.buffer, header.length);
+          for (let i = 0, at = 0; i < frames; i++) {
+            for (let c = 0; c < channels; c++, at += 2) {
+              const x = planes[c][i];
+              const v = Math.round(x < 0 ? x * 32768 : x * positive);
+              samples.setInt16(at, Math.max(-32768, Math.min(32767, v)), true);
+            }
+          }
+          if (crc32(wave) === track.crc32) return wave;
+        }
+        return null;
+      });
+  }
+
+  let crcTable = null;
+  function crc32(bytes) {
+    if (crcTable === null) {
+      crcTable = new Uint32Array(256);
+      for (let n = 0; n < 256; n++) {
+        let c = n;
+        for (let k = 0; k < 8; k++) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+        crcTable[n] = c >>> 0;
+      }
+    }
+    let c = 0xffffffff;
+    for (let i = 0; i < bytes.length; i++) c = crcTable[(c ^ bytes[i]) & 0xff] ^ (c >>> 8);
+    return (c ^ 0xffffffff) >>> 0;
   }
 
   function putRectangle(heap32, pixels, width, x, y, w, h) {
