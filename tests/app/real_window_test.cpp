@@ -284,6 +284,23 @@ TEST_F(RealWindow, FullScreenEnlargesByWholeFactorOnBlackAndComesBack) {
         << "back";
 }
 
+// Two kept games' scores, of a game that played a second and of one that also spent six
+// seconds out of sight: they differ by no more than the drain of the moments around the
+// hiding, where a window that stayed active would have lost six points more.
+void expect_same_kept_score(const std::filesystem::path& shown_file,
+                            const std::filesystem::path& hidden_file) {
+    const auto kept_score = [](const std::filesystem::path& path) {
+        const std::string kept = scenario::read_text(path);
+        const std::size_t at = kept.find("\nscore ");
+        EXPECT_NE(at, std::string::npos) << path << ": " << kept;
+        return at == std::string::npos ? -1 : std::stoi(kept.substr(at + 7));
+    };
+    const int shown = kept_score(shown_file), hidden = kept_score(hidden_file);
+    EXPECT_GT(shown, 0);
+    EXPECT_LE(shown - hidden, 2) << "the score drained while the window was out of sight";
+    EXPECT_GE(shown - hidden, -2);
+}
+
 // Minimised, the window is as inactive as without the focus: no frames run, so the score
 // stands still while nobody can see it. Two games of the same seed are ended by SIGTERM a
 // second into play, one of them after six seconds minimised; the kept scores differ by no
@@ -297,16 +314,7 @@ TEST_F(RealWindow, MinimisedTheScoreDoesNotDrain) {
                                 VORPY_SOURCE_DIR + "/tests/app/real_window_minimised.sh' '" +
                                 VORPY_BINARY + "' " + new_game + " > window.log 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << scenario::read_text(file("window.log"));
-    const auto kept_score = [&](const char* name) {
-        const std::string kept = scenario::read_text(file(name));
-        const std::size_t at = kept.find("\nscore ");
-        EXPECT_NE(at, std::string::npos) << name << ": " << kept;
-        return at == std::string::npos ? -1 : std::stoi(kept.substr(at + 7));
-    };
-    const int shown = kept_score("kept_shown.sav"), minimised = kept_score("kept_minimised.sav");
-    EXPECT_GT(shown, 0);
-    EXPECT_LE(shown - minimised, 2) << "the score drained while the window was minimised";
-    EXPECT_GE(shown - minimised, -2);
+    expect_same_kept_score(file("kept_shown.sav"), file("kept_minimised.sav"));
 }
 
 // The windowed game ended by SIGTERM in the middle of a stage keeps it; started again, its
@@ -375,6 +383,18 @@ TEST_F(WaylandWindow, KeysFromTheFirstMomentNeitherCrashNorGetLost) {
     std::istringstream lines(ends);
     for (std::string line; std::getline(lines, line);) ended += line.ends_with(" ended") ? 1 : 0;
     EXPECT_EQ(ended, starts) << ends << scenario::read_text(file("keys.log"));
+}
+
+// Hidden on native Wayland (sway's scratchpad, its only way to put a window out of sight),
+// the window is as inactive as a minimised one on X11: the score stands still. The second
+// game starts while the seat's last keyboard has gone, so its window gets the keyboard
+// with no keymap, which SDL alone does not survive.
+TEST_F(WaylandWindow, HiddenTheScoreDoesNotDrain) {
+    const std::string command = "cd '" + folder_.string() + "' && '" + VORPY_SOURCE_DIR +
+                                "/tests/app/wayland_hidden.sh' '" + VORPY_BINARY +
+                                "' > window.log 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << scenario::read_text(file("window.log"));
+    expect_same_kept_score(file("kept_shown.sav"), file("kept_hidden.sav"));
 }
 
 // The same game on native Wayland, under a headless sway, by keys alone: the main menu,

@@ -56,9 +56,6 @@ panel=504x384+72+96
 shows wayland_menu.png menu.png "$panel"
 echo "$title" > wayland_title.txt
 
-# The virtual keyboard lives as long as its wtype: one that sleeps keeps the seat's
-# keyboard, so the window keeps its focus between the key presses below.
-background "${client[@]}" wtype -s 3600000
 # Until the window has its keyboard, keys are lost: Up is pressed until an item is lit
 # (Up from none lights the last), then Up walks to the first, "Новая игра", and stops.
 lit=0

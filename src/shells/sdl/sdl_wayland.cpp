@@ -1,8 +1,9 @@
 // SPDX-FileCopyrightText: 2026 The Vorpy developers
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The wait on a native Wayland window's display connection, by libwayland's rules for a
-// connection another part of the program (SDL) also reads; and the guard that keeps SDL's
-// Wayland keyboard from reading past a virtual keyboard's layouts.
+// connection another part of the program (SDL) also reads; and the guards that keep SDL's
+// Wayland keyboard from reading past a virtual keyboard's layouts or through a keymap it
+// was never given.
 #include "shells/sdl/sdl_wayland.h"
 
 #include <dlfcn.h>
@@ -256,32 +257,64 @@ std::unique_ptr<WaylandHeldKeys> WaylandHeldKeys::watch(wl_display* display, SDL
 
 }  // namespace platform
 
+// SDL 2.26's Wayland keyboard reaches libxkbcommon with what libxkbcommon cannot take in
+// two cases a player meets; the program defines the functions concerned, and since SDL is
+// linked to libxkbcommon, the dynamic linker resolves SDL's calls to these definitions
+// first. Each mends its case and hands the call on to libxkbcommon's own function.
+namespace {
+// libxkbcommon's own definition of the function named.
+template <typename Function>
+Function xkbcommon_function(const char* name) {
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+}  // namespace
+
 // Keys from a virtual keyboard (wtype, an on-screen keyboard, a remote desktop: a keymap
-// whose layout has no name) are looked up by SDL 2.26 as keysyms, with
+// whose layout has no name) are looked up by SDL as keysyms, with
 // xkb_keymap_key_get_syms_by_level and the layout the keyboard's last modifiers event
 // named. Until the first such event that layout is XKB_LAYOUT_INVALID (0xffffffff), and a
 // key that comes first (one held as the window gets the keyboard, or pressed at once)
 // reaches libxkbcommon with it. libxkbcommon 1.5 wraps an out-of-range layout into range
 // with num_layouts + (layout % num_layouts) for a negative one, which for -1 on a keymap of
 // one layout is 1: one past the key's only layout, whose type pointer is whatever memory
-// follows. SDL then dies on it, or takes a wrong keysym and drops the key.
-//
-// SDL is linked to libxkbcommon, so this definition in the program comes first when the
-// dynamic linker resolves SDL's call: the invalid layout becomes the first, the one a
-// keyboard's state starts in, and libxkbcommon's own function does the look-up.
-struct xkb_keymap;
-
-extern "C" int xkb_keymap_key_get_syms_by_level(xkb_keymap* keymap, std::uint32_t key,
-                                                std::uint32_t layout, std::uint32_t level,
-                                                const std::uint32_t** syms_out) {
-    using LookUp =
-        int (*)(xkb_keymap*, std::uint32_t, std::uint32_t, std::uint32_t, const std::uint32_t**);
-    static const auto look_up =
-        reinterpret_cast<LookUp>(dlsym(RTLD_NEXT, "xkb_keymap_key_get_syms_by_level"));
+// follows. SDL then dies on it, or takes a wrong keysym and drops the key. Here the
+// invalid layout becomes the first, the one a keyboard's state starts in.
+extern "C" int xkb_keymap_key_get_syms_by_level(xkb_keymap* keymap, xkb_keycode_t key,
+                                                xkb_layout_index_t layout, xkb_level_index_t level,
+                                                const xkb_keysym_t** syms_out) {
+    using LookUp = int (*)(xkb_keymap*, xkb_keycode_t, xkb_layout_index_t, xkb_level_index_t,
+                           const xkb_keysym_t**);
+    static const auto look_up = xkbcommon_function<LookUp>("xkb_keymap_key_get_syms_by_level");
     if (look_up == nullptr) {
         if (syms_out != nullptr) *syms_out = nullptr;
         return 0;
     }
-    constexpr std::uint32_t invalid_layout = 0xffffffffu;
-    return look_up(keymap, key, layout == invalid_layout ? 0 : layout, level, syms_out);
+    return look_up(keymap, key, layout == XKB_LAYOUT_INVALID ? 0 : layout, level, syms_out);
+}
+
+// A seat can have a keyboard and no keymap to give: wlroots' compositors (sway among them)
+// send none while the seat's last-used keyboard is gone and no other has been used since
+// (a virtual keyboard that ended, a keyboard unplugged beside another). SDL then has no
+// keymap and no state, yet the modifiers event that comes with every keyboard focus has
+// SDL update that null state and walk that null keymap's keys, and libxkbcommon reads
+// through both. Without them there is nothing to update or walk: SDL goes on as with a
+// keyboard that sends no keys until its keymap comes.
+extern "C" xkb_state_component xkb_state_update_mask(
+    xkb_state* state, xkb_mod_mask_t depressed_mods, xkb_mod_mask_t latched_mods,
+    xkb_mod_mask_t locked_mods, xkb_layout_index_t depressed_layout,
+    xkb_layout_index_t latched_layout, xkb_layout_index_t locked_layout) {
+    using Update =
+        xkb_state_component (*)(xkb_state*, xkb_mod_mask_t, xkb_mod_mask_t, xkb_mod_mask_t,
+                                xkb_layout_index_t, xkb_layout_index_t, xkb_layout_index_t);
+    static const auto update = xkbcommon_function<Update>("xkb_state_update_mask");
+    if (state == nullptr || update == nullptr) return static_cast<xkb_state_component>(0);
+    return update(state, depressed_mods, latched_mods, locked_mods, depressed_layout,
+                  latched_layout, locked_layout);
+}
+
+extern "C" void xkb_keymap_key_for_each(xkb_keymap* keymap, xkb_keymap_key_iter_t iter,
+                                        void* data) {
+    using ForEach = void (*)(xkb_keymap*, xkb_keymap_key_iter_t, void*);
+    static const auto for_each = xkbcommon_function<ForEach>("xkb_keymap_key_for_each");
+    if (keymap != nullptr && for_each != nullptr) for_each(keymap, iter, data);
 }
