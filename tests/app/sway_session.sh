@@ -7,7 +7,7 @@
 # program as that user on that compositor, as_user and background to run commands so,
 # wait_until, window and window_is for the game's window, and ends everything started in
 # the background when the script exits. program_for_user gives the path from which that
-# user can run a program.
+# user can run a program, end_program ends it.
 folder=$PWD
 runtime=$(mktemp -d)
 groups=()
@@ -27,16 +27,16 @@ else
     as_user() { "$@"; }
 fi
 chmod 700 "$runtime"
-# The program as that user can run it: the folders above a build may be closed to others
-# (mktemp's are), so under root it runs from a copy in the session's own folder.
+# The program as that user can run it, from a copy in the session's own folder: the folders
+# above a build may be closed to others (mktemp's are), and the copy's path names this
+# session's runs of it apart from other sessions' (end_program).
 program_for_user() {
-    if [ -n "$user" ]; then
-        install -o "$user" -m 755 "$1" "$runtime/"
-        echo "$runtime/$(basename "$1")"
-    else
-        echo "$1"
-    fi
+    install ${user:+-o "$user"} -m 755 "$1" "$runtime/"
+    echo "$runtime/$(basename "$1")"
 }
+# Ends this session's runs of the program program_for_user gave, as a desktop's end does
+# (SIGTERM), and no other session's, which may run beside it.
+end_program() { pkill -TERM -f "^$1( |\$)" || true; }
 # Starts the command in the background as that user, leading a process group of its own,
 # so that runuser and what it runs end together.
 background() {

@@ -37,8 +37,7 @@ start() {
 }
 # Ends the game as a session's end does; it keeps the stage it played.
 terminate() {
-    # The game itself, not the runuser above it.
-    pkill -TERM -u "${user:-$(id -un)}" -x "$(basename "$vorpy")"
+    end_program "$vorpy"
     wait "$game" || true
     [ -f game.sav ] || { echo "no game was kept for $1"; exit 1; }
     mv game.sav "$1"

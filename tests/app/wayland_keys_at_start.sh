@@ -16,7 +16,7 @@ vorpy=$1 starts=$2
 vorpy=$(program_for_user "$vorpy")
 # Ends the game still running and waits for it.
 stop_game() {
-    pkill -TERM -u "${user:-$(id -un)}" -x "$(basename "$vorpy")" || true
+    end_program "$vorpy"
     wait "$game" || true
 }
 : > starts.txt
