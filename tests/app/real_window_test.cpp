@@ -381,7 +381,8 @@ TEST_F(WaylandWindow, KeysFromTheFirstMomentNeitherCrashNorGetLost) {
     const std::string ends = scenario::read_text(file("starts.txt"));
     int ended = 0;
     std::istringstream lines(ends);
-    for (std::string line; std::getline(lines, line);) ended += line.ends_with(" ended") ? 1 : 0;
+    for (std::string line; std::getline(lines, line);)
+        ended += line.ends_with(" ended") ? 1 : 0;
     EXPECT_EQ(ended, starts) << ends << scenario::read_text(file("keys.log"));
 }
 
