@@ -3,8 +3,10 @@
 // The web build in Debian's chromium, by real mouse, touch and key events: its canvas
 // against the headless game's framebuffer for the same clicks and seed, the page's title,
 // the player's files across reloads and browser restarts, a corrupt stored file, sound only
-// after the first gesture, an offline reload and a phone played by taps.
-// Usage: node browser_test.js SITE_FOLDER GAME_FOLDER VORPY_BINARY
+// after the first gesture, an offline reload, a phone played by taps and the page's message
+// boxes.
+// Usage: node browser_test.js SITE_FOLDER GAME_FOLDER VORPY_BINARY [PART...]
+// (the parts are the names of the functions main runs, all of them when none is named)
 'use strict';
 
 const fs = require('fs');
@@ -12,7 +14,7 @@ const os = require('os');
 const path = require('path');
 const t = require('./support.js');
 
-const [site, gameFolder, vorpy] = process.argv.slice(2);
+const [site, gameFolder, vorpy, ...onlyParts] = process.argv.slice(2);
 const cellW = 36, cellH = 48;
 const boardW = 648, boardH = 528;
 
@@ -473,50 +475,143 @@ async function languages(server) {
   await browser.close();
 }
 
-// The message boxes are the browser's modal dialog, the game waiting for the OK: the
-// April-1st notice before the first frame. "Выход" ends the game and the page offers to
+// What the page's message box shows, and whether the game has put anything on its canvas.
+async function boxState(page) {
+  return page.evaluate(() => ({
+    open: document.getElementById('message').open,
+    caption: document.getElementById('message-caption').textContent,
+    text: document.getElementById('message-text').textContent,
+    presents: VorpyPage.presents || 0,
+    offered: !document.getElementById('ended').hidden,
+  }));
+}
+
+// The message boxes are the page's own modal dialog, the game held until the OK: the
+// April-1st notice comes before the first frame, the game puts nothing on the canvas and
+// takes no click or key while it is open, and after each way of saying OK it goes on from
+// its main menu. The box fits a phone. Then "Выход" ends the game and the page offers to
 // start again.
-async function endings(server) {
+async function messageBoxes(server) {
   const probe = t.headless(gameFolder, vorpy, 'frames 2\ndump\n', ['--seed', '7']).dumps[0];
-  const quit = centre(probe, 'main', 6);
+  const quit = centre(probe, 'main', 6), newGame = centre(probe, 'main', 3);
+  const menu = t.headless(gameFolder, vorpy, 'frames 3\nscreenshot menu.png\n', ['--seed', '7']);
+  const desktop = { viewport: { width: 800, height: 640 } };
+  const phone = { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true,
+                  deviceScaleFactor: 3 };
+  const ways = [
+    { name: 'a click on OK', options: desktop, ok: (page) => page.click('#message-ok') },
+    { name: 'Enter', options: desktop, ok: (page) => page.keyboard.press('Enter') },
+    { name: 'Escape', options: desktop, ok: (page) => page.keyboard.press('Escape') },
+    { name: 'a tap on OK', options: phone, ok: (page) => page.tap('#message-ok') },
+  ];
   const browser = await t.launch();
-  const context = await browser.newContext({ viewport: { width: 800, height: 640 } });
-  const page = await context.newPage();
-  await page.clock.setFixedTime(new Date(2027, 3, 1, 12, 0, 0));
-  // The page can be asked nothing while the dialog is open: the order of the page's events
-  // says what came first, the dialog or the first picture put on the canvas.
-  await page.addInitScript(() => {
-    const put = CanvasRenderingContext2D.prototype.putImageData;
-    let told = false;
-    CanvasRenderingContext2D.prototype.putImageData = function (...args) {
-      if (!told) console.log('first putImageData');
-      told = true;
-      return put.apply(this, args);
-    };
-  });
-  const events = [];
-  page.on('console', (m) => { if (m.text() === 'first putImageData') events.push('frame'); });
-  page.on('dialog', async (dialog) => {
-    events.push(dialog.message().includes('Вы изменили положение мыши') ? 'notice' : 'dialog');
-    await dialog.accept();
-  });
-  await page.goto(server.url + '?lang=ru');
-  await t.waitFor(page, () => window.VorpyPage && VorpyPage.presents > 0);
-  await settle(page);
-  t.check('the April-1st notice is a dialog the game waits for',
-          events.join(' ') === 'notice frame', events.join(' '));
-  await click(page, quit);
-  await settle(page);
-  const offer = await page.evaluate(() => ({
-    shown: !document.getElementById('ended').hidden,
-    text: document.getElementById('again').textContent }));
-  t.check('"Выход" ends the game and the page offers another', offer.shown &&
-          offer.text === 'Играть снова', JSON.stringify(offer));
-  await page.click('#again');
-  await t.waitFor(page, () => window.VorpyPage && VorpyPage.presents > 0 &&
-                              document.getElementById('ended').hidden);
-  t.check('the page starts again', true);
+  for (const way of ways) {
+    const context = await browser.newContext(way.options);
+    const page = await context.newPage();
+    await page.clock.setFixedTime(new Date(2027, 3, 1, 12, 0, 0));
+    const alerts = [], refused = [];
+    page.on('dialog', async (dialog) => {
+      alerts.push(dialog.message());
+      await dialog.accept();
+    });
+    page.on('console', (m) => {
+      if (/Content Security Policy|Refused to/.test(m.text())) refused.push(m.text());
+    });
+    await page.goto(server.url + '?seed=7&lang=ru');
+    await t.waitFor(page, () => window.VorpyPage && VorpyPage.boxOpen());
+    // What the player might do meanwhile: a click on the board's "Новая игра", M and H.
+    await click(page, newGame);
+    await page.keyboard.press('m');
+    await page.keyboard.press('h');
+    await settle(page, 1000);
+    const held = await boxState(page);
+    t.check('the April-1st notice is the page\'s dialog (' + way.name + ')', held.open &&
+            held.caption === 'Внимание !!!' && held.text.includes('Вы изменили положение мыши') &&
+            alerts.length === 0, JSON.stringify(held) + ' ' + alerts.join(' | '));
+    t.check('the game stands still under the notice (' + way.name + ')', held.presents === 0,
+            held.presents + ' presents');
+    if (way.options === phone) {
+      const fit = await page.evaluate(() => {
+        const r = document.getElementById('message').getBoundingClientRect();
+        const ok = document.getElementById('message-ok').getBoundingClientRect();
+        const size = parseFloat(getComputedStyle(document.getElementById('message-text')).fontSize);
+        return { left: r.left, right: r.right, top: r.top, bottom: r.bottom, okHeight: ok.height,
+                 size, width: innerWidth, height: innerHeight };
+      });
+      t.check('the notice fits the phone, its text and OK a finger\'s size', fit.left >= 0 &&
+              fit.right <= fit.width && fit.top >= 0 && fit.bottom <= fit.height &&
+              fit.size >= 16 && fit.okHeight >= 40, JSON.stringify(fit));
+    }
+    await way.ok(page);
+    await t.waitFor(page, () => VorpyPage.presents > 0, null, 5000).catch(() => {});
+    await settle(page);
+    const after = await boxState(page);
+    t.check('after ' + way.name + ' the game goes on', !after.open && after.presents > 0,
+            JSON.stringify(after));
+    // Nothing of what was pressed under the box reached the game: the main menu as the
+    // headless game shows it, in a title of no game.
+    if (way.options === desktop) {
+      sameMenu('the main menu after ' + way.name, menu.picture('menu.png'),
+               await t.canvasPicture(page));
+      t.check('no game started under the notice (' + way.name + ')',
+              !/\(\D*\d+/.test(await page.title()), await page.title());
+    }
+    t.check('nothing refused by the Content-Security-Policy (' + way.name + ')',
+            refused.length === 0, refused.join(' | '));
+    if (way === ways[0]) {
+      await click(page, quit);
+      await settle(page);
+      const offer = await page.evaluate(() => ({
+        shown: !document.getElementById('ended').hidden,
+        text: document.getElementById('again').textContent }));
+      t.check('"Выход" ends the game and the page offers another', offer.shown &&
+              offer.text === 'Играть снова', JSON.stringify(offer));
+      await page.click('#again');
+      await t.waitFor(page, () => window.VorpyPage && VorpyPage.boxOpen() &&
+                                  document.getElementById('ended').hidden);
+      await page.keyboard.press('Enter');
+      await t.waitFor(page, () => VorpyPage.presents > 0);
+      t.check('the page starts again', true);
+    }
+    await context.close();
+  }
   await browser.close();
+}
+
+// A fatal error's box: a main menu file of the player's without its colours stops the game
+// at its start. The box stays until its OK, the game ended under it; after the OK the page
+// offers to start again, and the game takes nothing more.
+async function fatalBox(server) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vorpy-profile-'));
+  const context = await t.launchKeeping(profile, { viewport: { width: 800, height: 640 } });
+  const page = context.pages()[0] || await context.newPage();
+  await t.openGame(page, server.url + '?seed=7&lang=ru');
+  await page.evaluate(() => {
+    Module.FS.mkdir('/vorpy/player/menu');
+    Module.FS.writeFile('/vorpy/player/menu/mainmenu.menu', 'no colours\r\n');
+    VorpyPage.storePlayerFiles();
+  });
+  await stored(page);
+  await page.reload();
+  await t.waitFor(page, () => window.VorpyPage && VorpyPage.boxOpen());
+  await settle(page, 1000);
+  const held = await boxState(page);
+  t.check('a fatal error is the page\'s dialog and stays', held.open &&
+          held.caption === 'Фатальная ошибка' && held.text.includes('red') && !held.offered,
+          JSON.stringify(held));
+  await page.keyboard.press('Enter');
+  await t.waitFor(page, () => !document.getElementById('ended').hidden, null, 5000).catch(() => {});
+  const ended = await boxState(page);
+  t.check('after its OK the game has ended and the page offers another', !ended.open &&
+          ended.offered, JSON.stringify(ended));
+  await click(page, [324, 264]);
+  await page.keyboard.press('Enter');
+  await settle(page, 500);
+  const still = await boxState(page);
+  t.check('the ended game takes nothing more', still.presents === ended.presents && !still.open,
+          JSON.stringify(still));
+  await context.close();
+  fs.rmSync(profile, { recursive: true, force: true });
 }
 
 // A visit whose restore from IndexedDB fails plays on what it has but stores nothing: the
@@ -622,16 +717,12 @@ async function main() {
     process.exit(1);
   }
   const server = await t.serve(site);
+  const parts = [screens, files, sound, phone, offline, languages, messageBoxes, fatalBox,
+                 failedRestore, controller];
   try {
-    await screens(server);
-    await files(server);
-    await sound(server);
-    await phone(server);
-    await offline(server);
-    await languages(server);
-    await endings(server);
-    await failedRestore(server);
-    await controller(server);
+    for (const part of parts) {
+      if (onlyParts.length === 0 || onlyParts.includes(part.name)) await part(server);
+    }
   } catch (error) {
     t.check('the run', false, error.stack);
   } finally {

@@ -4,7 +4,8 @@
 // by the browser instead of by the program. A pass runs per animation frame or timer when
 // the game has something due, and at once for each input the page hands over, so the canvas
 // changes in the same animation frame as the click; nothing is scheduled while nothing is due.
-// The changed tiles of the framebuffer go to the page's canvas.
+// The changed tiles of the framebuffer go to the page's canvas. While a message box is open
+// on the page the game is held: no pass, no input and no present until the player's OK.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
@@ -60,6 +61,9 @@ EM_JS(void, page_present,
 EM_JS(void, page_game_ended, (int exit_code), { VorpyPage.gameEnded(exit_code); });
 
 void present() {
+    // Under a message box the canvas keeps what it showed when the box opened; the touched
+    // tiles add up for the present after the OK.
+    if (shell->desktop.held()) return;
     platform::Window& window = shell->window;
     const platform::Bitmap& framebuffer = window.framebuffer();
     if (framebuffer.width <= 0 || framebuffer.height <= 0) return;
@@ -69,24 +73,29 @@ void present() {
     window.forget_touches();
 }
 
-void finish() {
-    shell->ended = true;
+void cancel_timer() {
     if (shell->timer != 0) emscripten_clear_timeout(shell->timer);
     shell->timer = 0;
+}
+
+void finish() {
+    shell->ended = true;
+    cancel_timer();
     present();
     app::close_game();
     page_game_ended(app::app_state().exit_code);
 }
 
-// Passes until no message waits, then one present of what they changed.
+// Passes until no message waits or a message box holds the game, then one present of what
+// they changed.
 void run_passes() {
-    if (shell->ended) return;
+    if (shell->ended || shell->desktop.held()) return;
     do {
         if (!app::loop_pass(shell->window)) {
             finish();
             return;
         }
-    } while (platform::messages_waiting());
+    } while (!shell->desktop.held() && platform::messages_waiting());
     present();
 }
 
@@ -108,19 +117,19 @@ void on_timer(void*) {
 }
 
 // Asks the browser for the next pass: the next animation frame when one is due now, a
-// timer for a later due time, nothing when nothing is due.
+// timer for a later due time, nothing when nothing is due or a message box holds the game.
 void schedule() {
     if (shell->ended || shell->frame_requested) return;
-    const std::int64_t due = platform::messages_waiting() ? due_now : app::next_frame_due();
+    const std::int64_t due = shell->desktop.held()          ? never_due
+                             : platform::messages_waiting() ? due_now
+                                                            : app::next_frame_due();
     if (due == never_due) {
-        if (shell->timer != 0) emscripten_clear_timeout(shell->timer);
-        shell->timer = 0;
+        cancel_timer();
         return;
     }
     const std::int64_t now = platform::clock().counter();
     if (due <= now) {
-        if (shell->timer != 0) emscripten_clear_timeout(shell->timer);
-        shell->timer = 0;
+        cancel_timer();
         shell->frame_requested = true;
         emscripten_request_animation_frame(on_animation_frame, nullptr);
         return;
@@ -157,7 +166,14 @@ EMSCRIPTEN_KEEPALIVE int vorpy_input(int type, int code, int x, int y) {
         default:
             return 0;
     }
-    platform::post_message({message_type, static_cast<std::uint32_t>(code), x, y});
+    const platform::Message message{message_type, static_cast<std::uint32_t>(code), x, y};
+    if (shell->desktop.held()) {
+        // The player's input is the message box's alone; whether the window is active still
+        // counts once the game goes on.
+        if (message_type == MessageType::activate) platform::post_message(message);
+        return 0;
+    }
+    platform::post_message(message);
     run_passes();
     schedule();
     return !shell->ended && flow::flow_state().game_state == NAME_ENTRY ? 1 : 0;
@@ -165,11 +181,20 @@ EMSCRIPTEN_KEEPALIVE int vorpy_input(int type, int code, int x, int y) {
 
 // Text the player typed, in UTF-8, as the characters the desktop's text input gives.
 EMSCRIPTEN_KEEPALIVE void vorpy_type(const char* utf8) {
-    if (shell == nullptr || shell->ended) return;
+    if (shell == nullptr || shell->ended || shell->desktop.held()) return;
     for (const char byte : platform::utf8_to_cp1251(utf8))
         platform::post_message(
             {platform::MessageType::character, static_cast<unsigned char>(byte)});
     run_passes();
+    schedule();
+}
+
+// The player's OK on the last message box the page had open: the game goes on from where the
+// box held it, what it drew meanwhile put on the canvas first.
+EMSCRIPTEN_KEEPALIVE void vorpy_dialog_closed() {
+    if (shell == nullptr) return;
+    shell->desktop.dismissed();
+    present();
     schedule();
 }
 

@@ -128,10 +128,57 @@ var VorpyPage = (function () {
     document.title = title;
   };
 
-  // The browser's own dialog: modal, and the game goes on once it is dismissed.
+  // --- Message boxes: a modal dialog of the page's own. The game's call returns at once and
+  // the game stands held (no pass, no input) until the player's OK, by click, tap, Enter,
+  // Escape or a controller's A or B; boxes asked for meanwhile come one after another.
+
+  const boxes = [];
+  let afterBoxes = null;
+  let boxesListened = false;
+  page.boxesDismissed = 0;
+
   page.messageBox = function (text, caption) {
-    window.alert(caption + '\n\n' + text);
+    boxes.push({ text: text, caption: caption });
+    if (boxes.length === 1) showBox();
   };
+  page.boxOpen = () => boxes.length > 0;
+
+  function showBox() {
+    const dialog = document.getElementById('message');
+    if (!boxesListened) listenToBoxes();
+    document.getElementById('message-caption').textContent = boxes[0].caption;
+    document.getElementById('message-text').textContent = boxes[0].text;
+    if (!dialog.open) dialog.showModal();
+    document.getElementById('message-ok').focus({ preventScroll: true });
+  }
+
+  function dismissBox() {
+    if (boxes.length === 0) return;
+    boxes.shift();
+    page.boxesDismissed++;
+    if (boxes.length > 0) {
+      showBox();
+      return;
+    }
+    document.getElementById('message').close();
+    if (!ended) Module._vorpy_dialog_closed();
+    if (afterBoxes !== null) {
+      const then = afterBoxes;
+      afterBoxes = null;
+      then();
+    }
+  }
+
+  function listenToBoxes() {
+    boxesListened = true;
+    const dialog = document.getElementById('message');
+    document.getElementById('message-ok').addEventListener('click', dismissBox);
+    // Any other way the browser has of closing a dialog (a phone's back gesture) is an OK too.
+    dialog.addEventListener('cancel', (event) => {
+      event.preventDefault();
+      dismissBox();
+    });
+  }
 
   page.toggleFullScreen = function () {
     if (document.fullscreenElement) {
@@ -143,18 +190,25 @@ var VorpyPage = (function () {
   page.isFullScreen = () => !!document.fullscreenElement;
   page.escapeDown = () => escape || padEscape;
 
+  // A box open at the end (a fatal error's) stays until its OK; the offer to play again
+  // comes after it.
   page.gameEnded = function () {
     ended = true;
     stopControllers();
     sound.silence();
+    storePlayerFiles();
+    if (boxes.length > 0) afterBoxes = offerAgain;
+    else offerAgain();
+  };
+
+  function offerAgain() {
     document.getElementById('ended-text').textContent =
       english ? 'The game has ended.' : 'Игра окончена.';
     const again = document.getElementById('again');
     again.textContent = english ? 'Play again' : 'Играть снова';
     again.onclick = () => location.reload();
     document.getElementById('ended').hidden = false;
-    storePlayerFiles();
-  };
+  }
 
   function notice(text) {
     const box = document.getElementById('notice');
@@ -214,6 +268,12 @@ var VorpyPage = (function () {
 
   function onKeyDown(event) {
     sound.unlock();
+    // Under a message box the keys are the box's: Enter and Escape are its OK.
+    if (boxes.length > 0) {
+      event.preventDefault();
+      if ((event.key === 'Enter' || event.key === 'Escape') && !event.repeat) dismissBox();
+      return;
+    }
     if (event.ctrlKey || event.metaKey || event.altKey) return;
     const fromField = event.target === typing;
     if (event.key === 'Escape') escape = true;
@@ -342,8 +402,8 @@ var VorpyPage = (function () {
   // frame while a controller is connected.
 
   const padButtons = [
-    { index: 0, press: () => send(message.keyDown, 13, 0, 0) },
-    { index: 1, press: () => send(message.character, 27, 0, 0) },
+    { index: 0, press: () => (boxes.length > 0 ? dismissBox() : send(message.keyDown, 13, 0, 0)) },
+    { index: 1, press: () => (boxes.length > 0 ? dismissBox() : send(message.character, 27, 0, 0)) },
     { index: 3, press: () => { send(message.keyDown, 72, 0, 0); typeText('h'); } },
     { index: 8, press: () => send(message.keyDown, 77, 0, 0) },
   ];
