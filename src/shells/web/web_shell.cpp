@@ -4,7 +4,7 @@
 // by the browser instead of by the program. A pass runs per animation frame or timer when
 // the game has something due, and at once for each input the page hands over, so the canvas
 // changes in the same animation frame as the click; nothing is scheduled while nothing is due.
-// The changed tiles of the framebuffer go to the page's canvas. While a message box is open
+// What changed in the framebuffer goes to the page's canvas. While a message box is open
 // on the page the game is held: no pass, no input and no present until the player's OK.
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
@@ -28,6 +28,7 @@
 #include "platform/locale.h"
 #include "platform/raster.h"
 #include "platform/window.h"
+#include "shells/web/canvas_copy.h"
 #include "shells/web/web_audio.h"
 #include "shells/web/web_desktop.h"
 
@@ -44,6 +45,7 @@ struct WebShell {
     platform::Window window;
     platform::WebDesktop desktop;
     platform::WebAudio audio;
+    platform::CanvasCopy canvas;
     bool frame_requested = false;
     long timer = 0;  // emscripten's timeout id, 0 for none
     std::int64_t timer_due = 0;
@@ -54,10 +56,12 @@ WebShell* shell = nullptr;
 
 EM_JS(void, page_open_canvas, (int width, int height, int english),
       { VorpyPage.openCanvas(width, height, english); });
+// The rectangles go as left, top, right, bottom words.
+static_assert(sizeof(platform::CanvasCopy::Rect) == 4 * sizeof(int));
 EM_JS(void, page_present,
-      (const std::uint32_t* pixels, int width, int height, const std::uint8_t* touched, int columns,
-       int tile),
-      { VorpyPage.present(HEAPU32, HEAPU8, pixels >> 2, width, height, touched, columns, tile); });
+      (const std::uint32_t* rgba, int width, int height, const platform::CanvasCopy::Rect* rects,
+       int count),
+      { VorpyPage.present(HEAPU8, HEAP32, rgba, width, height, rects >> 2, count); });
 EM_JS(void, page_game_ended, (int exit_code), { VorpyPage.gameEnded(exit_code); });
 
 void present() {
@@ -65,11 +69,11 @@ void present() {
     // tiles add up for the present after the OK.
     if (shell->desktop.held()) return;
     platform::Window& window = shell->window;
-    const platform::Bitmap& framebuffer = window.framebuffer();
-    if (framebuffer.width <= 0 || framebuffer.height <= 0) return;
-    page_present(framebuffer.pixels.data(), framebuffer.width, framebuffer.height,
-                 framebuffer.touched.empty() ? nullptr : framebuffer.touched.data(),
-                 platform::touch_columns(framebuffer.width), platform::touch_tile);
+    platform::CanvasCopy& canvas = shell->canvas;
+    const std::vector<platform::CanvasCopy::Rect> changes = canvas.update(window.framebuffer());
+    if (canvas.width() <= 0 || canvas.height() <= 0) return;
+    page_present(canvas.pixels(), canvas.width(), canvas.height(), changes.data(),
+                 static_cast<int>(changes.size()));
     window.forget_touches();
 }
 

@@ -64,26 +64,20 @@ var VorpyPage = (function () {
     canvas.classList.toggle('crisp', whole >= 1);
   }
 
-  // The changed tiles of the framebuffer (0x00RRGGBB words), merged along each tile row.
-  page.present = function (heap32, heap8, pixels, width, height, touched, columns, tile) {
+  // What the game changed: rectangles (left, top, right, bottom words at rects in heap32) of
+  // its copy of the canvas, kept in its memory in the canvas's RGBA order, put straight from
+  // there through one ImageData that stays as long as the memory does.
+  let image = null;
+  page.present = function (heap8, heap32, rgba, width, height, rects, count) {
     if (!context) return;
-    const rows = Math.ceil(height / tile);
-    for (let row = 0; row < rows; row++) {
-      let column = 0;
-      while (column < columns) {
-        const changed = (c) => touched === 0 || heap8[touched + row * columns + c] !== 0;
-        if (!changed(column)) {
-          column++;
-          continue;
-        }
-        let end = column;
-        while (end < columns && changed(end)) end++;
-        const x = column * tile;
-        const y = row * tile;
-        putRectangle(heap32, pixels, width, x, y, Math.min(end * tile, width) - x,
-                     Math.min(tile, height - y));
-        column = end;
-      }
+    if (image === null || image.data.buffer !== heap8.buffer || image.data.byteOffset !== rgba ||
+        image.width !== width || image.height !== height) {
+      image = new ImageData(new Uint8ClampedArray(heap8.buffer, rgba, width * height * 4), width,
+                            height);
+    }
+    for (let at = rects; at < rects + 4 * count; at += 4) {
+      const left = heap32[at], top = heap32[at + 1];
+      context.putImageData(image, 0, 0, left, top, heap32[at + 2] - left, heap32[at + 3] - top);
     }
     page.presents = (page.presents || 0) + 1;
     if (page.presents === 1) {
@@ -106,20 +100,6 @@ var VorpyPage = (function () {
     const script = document.createElement('script');
     script.src = 'vorpy-music.js';
     document.body.appendChild(script);
-  }
-
-  function putRectangle(heap32, pixels, width, x, y, w, h) {
-    const image = context.createImageData(w, h);
-    const out = new Uint32Array(image.data.buffer);
-    for (let j = 0; j < h; j++) {
-      let from = pixels + (y + j) * width + x;
-      let to = j * w;
-      for (let i = 0; i < w; i++) {
-        const p = heap32[from++];
-        out[to++] = 0xff000000 | ((p & 0xff) << 16) | (p & 0xff00) | ((p >>> 16) & 0xff);
-      }
-    }
-    context.putImageData(image, x, y);
   }
 
   // --- Desktop services.
