@@ -3,8 +3,8 @@
 // The web build in Debian's chromium, by real mouse, touch and key events: its canvas
 // against the headless game's framebuffer for the same clicks and seed, the page's title,
 // the player's files across reloads and browser restarts, a corrupt stored file, sound only
-// after the first gesture, an offline reload, a phone played by taps and the page's message
-// boxes.
+// after the first gesture, an offline reload, a phone played by taps, the page's message
+// boxes and the page out of sight or out of focus.
 // Usage: node browser_test.js SITE_FOLDER GAME_FOLDER VORPY_BINARY [PART...]
 // (the parts are the names of the functions main runs, all of them when none is named)
 'use strict';
@@ -614,6 +614,128 @@ async function fatalBox(server) {
   fs.rmSync(profile, { recursive: true, force: true });
 }
 
+// Counts what the page asks the browser for: animation frames and timers.
+const countRequests = `(() => {
+  window.vorpyRequests = 0;
+  const frame = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => { window.vorpyRequests++; return frame(callback); };
+  const timer = window.setTimeout.bind(window);
+  window.setTimeout = (...args) => { window.vorpyRequests++; return timer(...args); };
+})();`;
+
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// What the inactive page shows and asks for, through a probe of the page: state() (the
+// page's visibility, focus, presents, requests and sources sounding) and taskSeconds() (the
+// processor time of its main thread so far).
+async function awayAndBack(way, probe) {
+  await way.leave();
+  // The one frame the game runs after it becomes inactive.
+  await pause(500);
+  const left = await probe.state();
+  const task = await probe.taskSeconds();
+  await pause(3000);
+  const away = await probe.state();
+  const busy = 1000 * (await probe.taskSeconds() - task);
+  t.check('the game is inactive with ' + way.name, away.visibility ===
+          (way.hidden ? 'hidden' : 'visible') && !away.focused && away.sounding === 0,
+          JSON.stringify(away));
+  t.check('no frame, no timer and nothing put in 3 s with ' + way.name,
+          away.requests === left.requests && away.presents === left.presents && busy < 30,
+          (away.requests - left.requests) + ' requests, ' + (away.presents - left.presents) +
+          ' presents, ' + busy.toFixed(1) + ' ms of processor');
+  await way.back();
+  await pause(1000);
+  const back = await probe.state();
+  t.check('the game goes on after ' + way.name, back.visibility === 'visible' &&
+          back.focused && back.presents > away.presents && back.requests > away.requests &&
+          back.sounding > 0, JSON.stringify(back));
+}
+
+const inactiveState = `({ visibility: document.visibilityState, focused: document.hasFocus(),
+  presents: VorpyPage.presents, requests: window.vorpyRequests,
+  sounding: VorpyPage.sound.state().sounding })`;
+
+// The page out of sight or out of focus is the game's window inactive, as a player's
+// browser makes it: another tab brought to the front or the window minimised hides the page;
+// another tab in front of a page kept visible (playwright's pages are) takes its focus only.
+// Meanwhile the game asks the browser for no frame and no timer, puts nothing, costs next to
+// no processor time and its music is paused; back in front, it goes on. The menu's music
+// plays from a click where the main menu has no item.
+async function inactive(server) {
+  const bare = t.launchBare();
+  try {
+    const { targetId } = await bare.send('Target.createTarget', { url: 'about:blank' });
+    const { sessionId } = await bare.send('Target.attachToTarget', { targetId, flatten: true });
+    const page = (method, params) => bare.send(method, params, sessionId);
+    const evaluate = async (expression) =>
+      (await page('Runtime.evaluate', { expression, returnByValue: true })).result.value;
+    const until = async (expression) => {
+      const end = Date.now() + 20000;
+      while (!(await evaluate(expression))) {
+        if (Date.now() > end) throw new Error('waited in vain for ' + expression);
+        await pause(50);
+      }
+    };
+    await page('Page.enable');
+    await page('Performance.enable', { timeDomain: 'threadTicks' });
+    await page('Page.addScriptToEvaluateOnNewDocument', { source: countRequests });
+    await page('Page.navigate', { url: server.url + '?seed=7&lang=ru' });
+    await until('window.VorpyPage && VorpyPage.presents > 0');
+    const [x, y] = await evaluate(`(() => {
+      const r = document.getElementById('board').getBoundingClientRect();
+      return [r.left + 324 * r.width / 648, r.top + 100 * r.height / 528]; })()`);
+    for (const type of ['mousePressed', 'mouseReleased']) {
+      await page('Input.dispatchMouseEvent', { type, x, y, button: 'left', clickCount: 1 });
+    }
+    await until('VorpyPage.sound.state().sounding > 0');
+    const probe = {
+      state: () => evaluate(inactiveState),
+      taskSeconds: async () => (await page('Performance.getMetrics')).metrics
+        .find((m) => m.name === 'TaskDuration').value,
+    };
+    const { windowId } = await bare.send('Browser.getWindowForTarget', { targetId });
+    let otherTab = null;
+    await awayAndBack({ name: 'another tab in front', hidden: true,
+      leave: async () => {
+        otherTab = (await bare.send('Target.createTarget', { url: 'about:blank' })).targetId;
+      },
+      back: () => bare.send('Target.closeTarget', { targetId: otherTab }) }, probe);
+    await awayAndBack({ name: 'the window minimised', hidden: true,
+      leave: () => bare.send('Browser.setWindowBounds',
+                             { windowId, bounds: { windowState: 'minimized' } }),
+      back: () => bare.send('Browser.setWindowBounds',
+                            { windowId, bounds: { windowState: 'normal' } }) }, probe);
+  } finally {
+    await bare.close();
+  }
+
+  const browser = await t.launch();
+  const context = await browser.newContext({ viewport: { width: 800, height: 640 } });
+  await context.addInitScript({ content: countRequests });
+  const page = await context.newPage();
+  await t.openGame(page, server.url + '?seed=7&lang=ru');
+  await click(page, [324, 100]);
+  await t.waitFor(page, () => VorpyPage.sound.state().sounding > 0, null, 20000);
+  const session = await context.newCDPSession(page);
+  await session.send('Performance.enable', { timeDomain: 'threadTicks' });
+  // Without playwright's focus emulation the page's focus follows the browser's tabs.
+  await session.send('Emulation.setFocusEmulationEnabled', { enabled: false });
+  const { targetInfo } = await session.send('Target.getTargetInfo');
+  let otherTab = null;
+  await awayAndBack({ name: 'another tab in front of a page kept visible', hidden: false,
+    leave: async () => {
+      otherTab = (await session.send('Target.createTarget', { url: 'about:blank',
+        browserContextId: targetInfo.browserContextId })).targetId;
+    },
+    back: () => session.send('Target.activateTarget', { targetId: targetInfo.targetId }) }, {
+    state: () => page.evaluate(inactiveState),
+    taskSeconds: async () => (await session.send('Performance.getMetrics')).metrics
+      .find((m) => m.name === 'TaskDuration').value,
+  });
+  await browser.close();
+}
+
 // A visit whose restore from IndexedDB fails plays on what it has but stores nothing: the
 // next visit finds the player's files as they were.
 async function failedRestore(server) {
@@ -718,7 +840,7 @@ async function main() {
   }
   const server = await t.serve(site);
   const parts = [screens, files, sound, phone, offline, languages, messageBoxes, fatalBox,
-                 failedRestore, controller];
+                 inactive, failedRestore, controller];
   try {
     for (const part of parts) {
       if (onlyParts.length === 0 || onlyParts.includes(part.name)) await part(server);
