@@ -4,7 +4,7 @@
 // against the headless game's framebuffer for the same clicks and seed, the page's title,
 // the player's files across reloads and browser restarts, a corrupt stored file, sound only
 // after the first gesture, an offline reload, a phone played by taps, the page's message
-// boxes and the page out of sight or out of focus.
+// boxes, the page out of sight or out of focus, and a full storage quota.
 // Usage: node browser_test.js SITE_FOLDER GAME_FOLDER VORPY_BINARY [PART...]
 // (the parts are the names of the functions main runs, all of them when none is named)
 'use strict';
@@ -736,6 +736,58 @@ async function inactive(server) {
   await browser.close();
 }
 
+// A full storage quota (the DevTools protocol's override of the origin's quota, a byte):
+// every store of the player's files fails. The page says once that nothing is kept, and the
+// game plays on: M, a new game, a game ended and its name typed.
+async function fullStorage(server) {
+  const probe = t.headless(gameFolder, vorpy, 'frames 2\ndump\n', ['--seed', '7']).dumps[0];
+  const newGame = centre(probe, 'main', 3), endGame = centre(probe, 'continue', 5);
+  const browser = await t.launch();
+  const context = await browser.newContext({ viewport: { width: 800, height: 640 } });
+  // Every text the notice is given, shown or not.
+  await context.addInitScript(() => {
+    window.vorpyNotices = [];
+    document.addEventListener('DOMContentLoaded', () => {
+      const box = document.getElementById('notice');
+      new MutationObserver(() => window.vorpyNotices.push(box.textContent))
+        .observe(box, { childList: true });
+    });
+  });
+  const page = await context.newPage();
+  // Set before the page opens its database: one the page holds open keeps the quota it had.
+  const session = await context.newCDPSession(page);
+  await session.send('Storage.overrideQuotaForOrigin',
+                     { origin: new URL(server.url).origin, quotaSize: 1 });
+  await t.openGame(page, server.url + '?seed=7&lang=ru');
+  await stored(page);
+  const stores = () => page.evaluate(() => VorpyPage.stores || 0);
+  const storesBefore = await stores();
+  for (let i = 0; i < 2; i++) {
+    await page.keyboard.press('m');
+    await stored(page);
+  }
+  await click(page, newGame);
+  await playing(page);
+  await escape(page);
+  await click(page, endGame);
+  await settle(page);
+  await page.keyboard.type('Full');
+  await page.keyboard.press('Enter');
+  await stored(page);
+  await click(page, [324, 100]);
+  await escape(page);
+  const notices = await page.evaluate(() => window.vorpyNotices);
+  const tried = (await stores()) - storesBefore;
+  t.check('a full quota is said once', notices.length === 1 &&
+          notices[0].includes('очки и игры не сохраняются') && tried >= 3,
+          tried + ' stores tried, notices: ' + JSON.stringify(notices));
+  await click(page, newGame);
+  let played = true;
+  await playing(page).catch(() => { played = false; });
+  t.check('the game plays on with a full quota', played, await page.title());
+  await browser.close();
+}
+
 // A visit whose restore from IndexedDB fails plays on what it has but stores nothing: the
 // next visit finds the player's files as they were.
 async function failedRestore(server) {
@@ -840,7 +892,7 @@ async function main() {
   }
   const server = await t.serve(site);
   const parts = [screens, files, sound, phone, offline, languages, messageBoxes, fatalBox,
-                 inactive, failedRestore, controller];
+                 inactive, fullStorage, failedRestore, controller];
   try {
     for (const part of parts) {
       if (onlyParts.length === 0 || onlyParts.includes(part.name)) await part(server);

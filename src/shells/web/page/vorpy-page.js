@@ -615,6 +615,7 @@ var VorpyPage = (function () {
     try { FS.mkdir('/vorpy'); } catch (e) { /* made by the data package */ }
     FS.mkdir(playerFolder);
     FS.mount(FS.filesystems.IDBFS, {}, playerFolder);
+    reportRefusedStores(FS.filesystems.IDBFS);
     // Every write of the game's file layer ends with a rename (its safe replace) or an
     // unlink; either in the player's folder asks for a store.
     const rename = FS.rename;
@@ -636,6 +637,35 @@ var VorpyPage = (function () {
       else takeGameKeptOnLeaving();
       Module.removeRunDependency('vorpy-player-files');
     });
+  }
+
+  // A store the browser refuses at its commit (a full quota) only aborts IndexedDB's
+  // transaction, and emscripten's IDBFS listens for its error and its completion alone: the
+  // store would never end, and no store after it would start. Its one transaction is made
+  // to report its abort as the store's failure.
+  function reportRefusedStores(IDBFS) {
+    const reconcile = IDBFS.reconcile;
+    IDBFS.reconcile = function (src, dst, callback) {
+      let answered = false;
+      const answer = (error) => {
+        if (answered) return;
+        answered = true;
+        callback(error);
+      };
+      const db = src.type === 'remote' ? src.db : dst.db;
+      db.transaction = function (...args) {
+        const transaction = IDBDatabase.prototype.transaction.apply(db, args);
+        transaction.addEventListener('abort', () => {
+          answer(transaction.error || new Error('the browser refused the store'));
+        });
+        return transaction;
+      };
+      try {
+        reconcile.call(IDBFS, src, dst, answer);
+      } finally {
+        delete db.transaction;
+      }
+    };
   }
 
   function queueStore() {
