@@ -123,6 +123,21 @@ async function stored(page) {
   await t.waitFor(page, () => VorpyPage.idle(), null, 10000);
 }
 
+// From the main menu: a new game, ended at once from the pause menu, its score kept under
+// the name typed, then back to the main menu.
+async function scoreAGame(page, [newGame, endGame], name) {
+  await click(page, newGame);
+  await playing(page);
+  await escape(page);
+  await click(page, endGame);
+  await settle(page);
+  await page.keyboard.type(name);
+  await page.keyboard.press('Enter');
+  await settle(page);
+  await click(page, [324, 100]);
+  await escape(page);
+}
+
 async function screens(server) {
   const probe = t.headless(gameFolder, vorpy, 'frames 2\ndump\n', ['--seed', '7']).dumps[0];
   const training = centre(probe, 'main', 4), start = centre(probe, 'back', 8);
@@ -766,16 +781,8 @@ async function fullStorage(server) {
     await page.keyboard.press('m');
     await stored(page);
   }
-  await click(page, newGame);
-  await playing(page);
-  await escape(page);
-  await click(page, endGame);
-  await settle(page);
-  await page.keyboard.type('Full');
-  await page.keyboard.press('Enter');
+  await scoreAGame(page, [newGame, endGame], 'Full');
   await stored(page);
-  await click(page, [324, 100]);
-  await escape(page);
   const notices = await page.evaluate(() => window.vorpyNotices);
   const tried = (await stores()) - storesBefore;
   t.check('a full quota is said once', notices.length === 1 &&
@@ -815,16 +822,7 @@ async function failedRestore(server) {
     const page = context.pages()[0] || await context.newPage();
     await t.openGame(page, server.url + '?seed=7&lang=ru');
     await settle(page);
-    await click(page, newGame);
-    await playing(page);
-    await escape(page);
-    await click(page, endGame);
-    await settle(page);
-    await page.keyboard.type(name);
-    await page.keyboard.press('Enter');
-    await settle(page);
-    await click(page, nowhere);
-    await escape(page);
+    await scoreAGame(page, [newGame, endGame], name);
     await click(page, scores);
     await pointAt(page, nowhere);
     await settle(page, 1000);
