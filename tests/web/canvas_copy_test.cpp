@@ -40,27 +40,26 @@ struct Shown {
     }
 };
 
-TEST(CanvasCopy, ReportsOnlyThePixelsThatChanged) {
+TEST(CanvasCopy, ReportsTheTouchedTilesAsFewRectangles) {
     const struct {
         const char* name;
         std::vector<Rect> drawn;
         std::vector<Rect> reported;
     } cases[] = {
         {"nothing drawn", {}, {}},
-        {"one pixel", {{40, 33, 41, 34}}, {{40, 33, 41, 34}}},
+        {"one pixel: its tile", {{40, 33, 41, 34}}, {{32, 32, 64, 64}}},
         {"the bottom-right corner, past the last whole tile",
          {{99, 69, 100, 70}},
-         {{99, 69, 100, 70}}},
+         {{96, 64, 100, 70}}},
+        {"tiles next to each other in a row", {{10, 40, 70, 50}}, {{0, 32, 96, 64}}},
         // A column of cells drawn one by one, as the menus' border is: one rectangle.
         {"a column of cells across tile rows",
          {{36, 2, 60, 20}, {36, 20, 60, 40}, {36, 40, 60, 60}},
-         {{36, 2, 60, 60}}},
+         {{32, 0, 64, 64}}},
+        {"a tile row apart in one column", {{5, 0, 9, 4}, {5, 66, 9, 70}}, {{0, 0, 32, 70}}},
         {"two columns far apart",
          {{2, 2, 20, 60}, {80, 2, 98, 60}},
-         {{2, 2, 20, 60}, {80, 2, 98, 60}}},
-        {"two changes of one column, tile rows apart",
-         {{5, 0, 9, 4}, {5, 66, 9, 70}},
-         {{5, 0, 9, 4}, {5, 66, 9, 70}}},
+         {{0, 0, 32, 64}, {64, 0, 100, 64}}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -71,18 +70,13 @@ TEST(CanvasCopy, ReportsOnlyThePixelsThatChanged) {
     }
 }
 
-TEST(CanvasCopy, ATouchedTileDrawnOverWithTheSamePixelsIsNoChange) {
-    Shown shown;
-    shown.fill({0, 0, 100, 70}, 0x102030);
-    EXPECT_TRUE(shown.canvas.update(shown.framebuffer).empty());
-}
-
 TEST(CanvasCopy, LooksOnlyAtTouchedTiles) {
     Shown shown;
     shown.framebuffer.at(50, 50) = 0xFFFFFF;  // drawn past the raster: no tile marked
     EXPECT_TRUE(shown.canvas.update(shown.framebuffer).empty());
     shown.framebuffer.touched.clear();  // a framebuffer that keeps no track: all of it
-    EXPECT_EQ(shown.canvas.update(shown.framebuffer), (std::vector<Rect>{{50, 50, 51, 51}}));
+    EXPECT_EQ(shown.canvas.update(shown.framebuffer), (std::vector<Rect>{{0, 0, 100, 70}}));
+    EXPECT_EQ(shown.canvas.pixels()[50 * 100 + 50], 0xFFFFFFFFu);
 }
 
 TEST(CanvasCopy, TheFirstUpdateAndANewSizeReportTheWholeFrame) {

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 The Vorpy developers
 // SPDX-License-Identifier: GPL-3.0-or-later
-// CanvasCopy: the touched tiles converted and compared in one sweep, and the changes joined
-// into few rectangles, since each rectangle the page puts costs the browser a call and a
-// copy of its own.
+// CanvasCopy: the touched tiles converted in one sweep, and joined into few rectangles.
+// Comparing each pixel with the copy to put only the ones that changed was tried: in the
+// browser's WebAssembly the comparison cost more than the larger rectangles it saved.
 #include "shells/web/canvas_copy.h"
 
 #include <algorithm>
@@ -25,8 +25,8 @@ Rect joined(const Rect& a, const Rect& b) {
             std::max(a.bottom, b.bottom)};
 }
 
-// A change goes into one found above it, in columns they share and at most a tile row
-// higher, when the joined rectangle is not much more than the two: a column of changed
+// A run of touched tiles goes into a rectangle found above it, in columns they share and at most a
+// tile row higher, when the joined rectangle is not much more than the two: a column of changed
 // cells goes as one rectangle, changes far apart go as their own.
 void add_change(std::vector<Rect>& changes, const Rect& change) {
     for (Rect& found : changes) {
@@ -52,7 +52,6 @@ std::vector<Rect> CanvasCopy::update(const Bitmap& framebuffer) {
     if (framebuffer.width != width_ || framebuffer.height != height_) {
         width_ = framebuffer.width;
         height_ = framebuffer.height;
-        // No canvas word is 0 (the alpha is opaque): every pixel counts as changed.
         rgba_.assign(size, 0);
     }
     const int columns = touch_columns(width_);
@@ -76,28 +75,14 @@ std::vector<Rect> CanvasCopy::update(const Bitmap& framebuffer) {
             const int left = column * touch_tile;
             const int right = std::min(end * touch_tile, width_);
             column = end;
-            // Empty until a pixel differs; then the smallest rectangle around the changes. Each
-            // row is compared from both ends, and only what lies between is written.
-            Rect change{right, bottom, left, top};
             for (int y = top; y < bottom; ++y) {
                 const std::size_t row = static_cast<std::size_t>(y) * width_;
                 const Pixel* source = &framebuffer.pixels[row];
                 std::uint32_t* shown = &rgba_[row];
-                int first = left;
-                while (first < right && shown[first] == canvas_word(source[first]))
-                    ++first;
-                if (first == right) continue;
-                int last = right - 1;
-                while (shown[last] == canvas_word(source[last]))
-                    --last;
-                for (int x = first; x <= last; ++x)
+                for (int x = left; x < right; ++x)
                     shown[x] = canvas_word(source[x]);
-                change.left = std::min(change.left, first);
-                change.right = std::max(change.right, last + 1);
-                change.top = std::min(change.top, y);
-                change.bottom = y + 1;
             }
-            if (change.left < change.right) add_change(changes, change);
+            add_change(changes, {left, top, right, bottom});
         }
     }
     return changes;

@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // CanvasCopy: what the page's canvas shows, kept in the game's memory in the canvas's own
 // RGBA order, so that the page puts rectangles of it with no copy or conversion of its own.
-// An update converts only the tiles drawing touched and reports only the pixels that really
-// changed, as few rectangles as their shape allows.
+// An update converts only the tiles drawing touched and reports them as few rectangles as
+// their shape allows.
 #pragma once
 
 #include <cstdint>
@@ -25,8 +25,8 @@ class CanvasCopy {
     };
 
     // Brings the copy up to the framebuffer's touched tiles (all of it when it keeps no
-    // track; a new size starts a new copy) and returns the rectangles that differ from what
-    // the copy held, top to bottom.
+    // track; a new size starts a new copy) and returns the rectangles it brought up, top to
+    // bottom.
     std::vector<Rect> update(const Bitmap& framebuffer);
 
     // The copy's pixels, width × height, red first in memory, alpha opaque.
