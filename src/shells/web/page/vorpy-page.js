@@ -442,18 +442,23 @@ var VorpyPage = (function () {
     startControllers();
   }
 
-  // --- Sound: an AudioContext the browser lets run from the player's first gesture on.
+  // --- Sound: an AudioContext made at the player's first gesture, when the browser lets it
+  // run. One made before it would wait suspended, and even so cost the browser about 2 % of a
+  // core (measured in the main menu, headless chromium): until then effects are dropped and
+  // the music the game plays starts at the gesture, from its beginning, as a suspended
+  // context would start it.
 
   const sound = (function () {
     const s = {};
     let audio = null;
+    let allowed = false;
     let effect = null;
     const effects = new Map();
     const players = new Map();
     let sounding = 0;  // sources started and not yet ended or stopped
 
     function context() {
-      if (audio === null) {
+      if (audio === null && allowed) {
         const Context = window.AudioContext || window.webkitAudioContext;
         if (!Context) return null;
         audio = new Context();
@@ -508,8 +513,15 @@ var VorpyPage = (function () {
     }
 
     s.unlock = function () {
+      allowed = true;
       const ctx = context();
-      if (ctx !== null && ctx.state === 'suspended') ctx.resume().catch(() => {});
+      if (ctx === null) return;
+      if (ctx.state === 'suspended') ctx.resume().catch(() => {});
+      for (const p of players.values()) {
+        if (!p.beforeGesture) continue;
+        p.beforeGesture = false;
+        play(p);
+      }
     };
 
     s.playEffect = function (name, bytes) {
@@ -525,11 +537,12 @@ var VorpyPage = (function () {
 
     s.openMusic = function (player, path) {
       players.set(player, { path: path, buffer: undefined, source: null, offset: 0, began: 0,
-                            waiting: false });
+                            waiting: false, beforeGesture: false });
     };
 
     function halt(p) {
       p.waiting = false;
+      p.beforeGesture = false;
       if (p.source !== null) {
         try { p.source.stop(); } catch (e) { /* already ended */ }
         p.source = null;
@@ -539,7 +552,10 @@ var VorpyPage = (function () {
     // A file still on its way is waited for: it starts, where it would be by then, when it
     // comes (musicArrived).
     function play(p) {
-      if (context() === null) return;
+      if (context() === null) {
+        p.beforeGesture = !allowed;
+        return;
+      }
       p.began = context().currentTime;
       if (p.buffer === undefined) {
         let bytes = null;
