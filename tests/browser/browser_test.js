@@ -5,8 +5,10 @@
 // the player's files across reloads and browser restarts, a corrupt stored file, sound only
 // after the first gesture, the data in parts (a press made before the later part came, the
 // music's waves written back byte for byte, names of every sort of character), an offline
-// reload and a phone played by taps.
-// Usage: node browser_test.js SITE_FOLDER GAME_FOLDER VORPY_BINARY
+// reload, a phone played by taps, the page's message boxes, the page out of sight or out of
+// focus, and a full storage quota.
+// Usage: node browser_test.js SITE_FOLDER GAME_FOLDER VORPY_BINARY [PART...]
+// (the parts are the names of the functions main runs, all of them when none is named)
 'use strict';
 
 const crypto = require('crypto');
@@ -15,7 +17,7 @@ const os = require('os');
 const path = require('path');
 const t = require('./support.js');
 
-const [site, gameFolder, vorpy] = process.argv.slice(2);
+const [site, gameFolder, vorpy, ...onlyParts] = process.argv.slice(2);
 const cellW = 36, cellH = 48;
 const boardW = 648, boardH = 528;
 
@@ -137,6 +139,17 @@ async function toNameEntry(page, newGame, endGame) {
 async function stored(page) {
   await settle(page, 100);
   await t.waitFor(page, () => VorpyPage.idle(), null, 10000);
+}
+
+// From the main menu: a new game, ended at once from the pause menu, its score kept under
+// the name typed, then back to the main menu.
+async function scoreAGame(page, [newGame, endGame], name) {
+  await toNameEntry(page, newGame, endGame);
+  await page.keyboard.type(name);
+  await page.keyboard.press('Enter');
+  await settle(page);
+  await click(page, [324, 100]);
+  await escape(page);
 }
 
 async function screens(server) {
@@ -387,7 +400,7 @@ async function sound(server) {
 // The data in parts: a press made before the other screens' pictures have come waits for
 // them and then does what it does at once in the headless game, in Russian and in English;
 // no file of the other language's set is asked for.
-async function parts(server) {
+async function dataInParts(server) {
   const probe = t.headless(gameFolder, vorpy, 'frames 2\ndump\n', ['--seed', '7']).dumps[0];
   const newGame = centre(probe, 'main', 3), training = centre(probe, 'main', 4);
   const cases = [
@@ -577,49 +590,308 @@ async function languages(server) {
   await browser.close();
 }
 
-// The message boxes are the browser's modal dialog, the game waiting for the OK: the
-// April-1st notice before the first frame. "Выход" ends the game and the page offers to
+// What the page's message box shows, and whether the game has put anything on its canvas.
+async function boxState(page) {
+  return page.evaluate(() => ({
+    open: document.getElementById('message').open,
+    caption: document.getElementById('message-caption').textContent,
+    text: document.getElementById('message-text').textContent,
+    presents: VorpyPage.presents || 0,
+    offered: !document.getElementById('ended').hidden,
+  }));
+}
+
+// The message boxes are the page's own modal dialog, the game held until the OK: the
+// April-1st notice comes before the first frame, the game puts nothing on the canvas and
+// takes no click or key while it is open, and after each way of saying OK it goes on from
+// its main menu. The box fits a phone. Then "Выход" ends the game and the page offers to
 // start again.
-async function endings(server) {
+async function messageBoxes(server) {
   const probe = t.headless(gameFolder, vorpy, 'frames 2\ndump\n', ['--seed', '7']).dumps[0];
-  const quit = centre(probe, 'main', 6);
+  const quit = centre(probe, 'main', 6), newGame = centre(probe, 'main', 3);
+  const menu = t.headless(gameFolder, vorpy, 'frames 3\nscreenshot menu.png\n', ['--seed', '7']);
+  const desktop = { viewport: { width: 800, height: 640 } };
+  const phone = { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true,
+                  deviceScaleFactor: 3 };
+  const ways = [
+    { name: 'a click on OK', options: desktop, ok: (page) => page.click('#message-ok') },
+    { name: 'Enter', options: desktop, ok: (page) => page.keyboard.press('Enter') },
+    { name: 'Escape', options: desktop, ok: (page) => page.keyboard.press('Escape') },
+    { name: 'a tap on OK', options: phone, ok: (page) => page.tap('#message-ok') },
+  ];
+  const browser = await t.launch();
+  for (const way of ways) {
+    const context = await browser.newContext(way.options);
+    const page = await context.newPage();
+    await page.clock.setFixedTime(new Date(2027, 3, 1, 12, 0, 0));
+    const alerts = [], refused = [];
+    page.on('dialog', async (dialog) => {
+      alerts.push(dialog.message());
+      await dialog.accept();
+    });
+    page.on('console', (m) => {
+      if (/Content Security Policy|Refused to/.test(m.text())) refused.push(m.text());
+    });
+    await page.goto(server.url + '?seed=7&lang=ru');
+    await t.waitFor(page, () => window.VorpyPage && VorpyPage.boxOpen());
+    // What the player might do meanwhile: a click on the board's "Новая игра", M and H.
+    await click(page, newGame);
+    await page.keyboard.press('m');
+    await page.keyboard.press('h');
+    await settle(page, 1000);
+    const held = await boxState(page);
+    t.check('the April-1st notice is the page\'s dialog (' + way.name + ')', held.open &&
+            held.caption === 'Внимание !!!' && held.text.includes('Вы изменили положение мыши') &&
+            alerts.length === 0, JSON.stringify(held) + ' ' + alerts.join(' | '));
+    t.check('the game stands still under the notice (' + way.name + ')', held.presents === 0,
+            held.presents + ' presents');
+    if (way.options === phone) {
+      const fit = await page.evaluate(() => {
+        const r = document.getElementById('message').getBoundingClientRect();
+        const ok = document.getElementById('message-ok').getBoundingClientRect();
+        const size = parseFloat(getComputedStyle(document.getElementById('message-text')).fontSize);
+        return { left: r.left, right: r.right, top: r.top, bottom: r.bottom, okHeight: ok.height,
+                 size, width: innerWidth, height: innerHeight };
+      });
+      t.check('the notice fits the phone, its text and OK a finger\'s size', fit.left >= 0 &&
+              fit.right <= fit.width && fit.top >= 0 && fit.bottom <= fit.height &&
+              fit.size >= 16 && fit.okHeight >= 40, JSON.stringify(fit));
+    }
+    await way.ok(page);
+    await t.waitFor(page, () => VorpyPage.presents > 0, null, 5000).catch(() => {});
+    await settle(page);
+    const after = await boxState(page);
+    t.check('after ' + way.name + ' the game goes on', !after.open && after.presents > 0,
+            JSON.stringify(after));
+    // Nothing of what was pressed under the box reached the game: the main menu as the
+    // headless game shows it, in a title of no game.
+    if (way.options === desktop) {
+      sameMenu('the main menu after ' + way.name, menu.picture('menu.png'),
+               await t.canvasPicture(page));
+      t.check('no game started under the notice (' + way.name + ')',
+              !/\(\D*\d+/.test(await page.title()), await page.title());
+    }
+    t.check('nothing refused by the Content-Security-Policy (' + way.name + ')',
+            refused.length === 0, refused.join(' | '));
+    if (way === ways[0]) {
+      await click(page, quit);
+      await settle(page);
+      const offer = await page.evaluate(() => ({
+        shown: !document.getElementById('ended').hidden,
+        text: document.getElementById('again').textContent }));
+      t.check('"Выход" ends the game and the page offers another', offer.shown &&
+              offer.text === 'Играть снова', JSON.stringify(offer));
+      await page.click('#again');
+      await t.waitFor(page, () => window.VorpyPage && VorpyPage.boxOpen() &&
+                                  document.getElementById('ended').hidden);
+      await page.keyboard.press('Enter');
+      await t.waitFor(page, () => VorpyPage.presents > 0);
+      t.check('the page starts again', true);
+    }
+    await context.close();
+  }
+  await browser.close();
+}
+
+// A fatal error's box: a main menu file of the player's without its colours stops the game
+// at its start. The box stays until its OK, the game ended under it; after the OK the page
+// offers to start again, and the game takes nothing more.
+async function fatalBox(server) {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vorpy-profile-'));
+  const context = await t.launchKeeping(profile, { viewport: { width: 800, height: 640 } });
+  const page = context.pages()[0] || await context.newPage();
+  await t.openGame(page, server.url + '?seed=7&lang=ru');
+  await page.evaluate(() => {
+    Module.FS.mkdir('/vorpy/player/menu');
+    Module.FS.writeFile('/vorpy/player/menu/mainmenu.menu', 'no colours\r\n');
+    VorpyPage.storePlayerFiles();
+  });
+  await stored(page);
+  await page.reload();
+  await t.waitFor(page, () => window.VorpyPage && VorpyPage.boxOpen());
+  await settle(page, 1000);
+  const held = await boxState(page);
+  t.check('a fatal error is the page\'s dialog and stays', held.open &&
+          held.caption === 'Фатальная ошибка' && held.text.includes('red') && !held.offered,
+          JSON.stringify(held));
+  await page.keyboard.press('Enter');
+  await t.waitFor(page, () => !document.getElementById('ended').hidden, null, 5000).catch(() => {});
+  const ended = await boxState(page);
+  t.check('after its OK the game has ended and the page offers another', !ended.open &&
+          ended.offered, JSON.stringify(ended));
+  await click(page, [324, 264]);
+  await page.keyboard.press('Enter');
+  await settle(page, 500);
+  const still = await boxState(page);
+  t.check('the ended game takes nothing more', still.presents === ended.presents && !still.open,
+          JSON.stringify(still));
+  await context.close();
+  fs.rmSync(profile, { recursive: true, force: true });
+}
+
+// Counts what the page asks the browser for: animation frames and timers.
+const countRequests = `(() => {
+  window.vorpyRequests = 0;
+  const frame = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => { window.vorpyRequests++; return frame(callback); };
+  const timer = window.setTimeout.bind(window);
+  window.setTimeout = (...args) => { window.vorpyRequests++; return timer(...args); };
+})();`;
+
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// What the inactive page shows and asks for, through a probe of the page: state() (the
+// page's visibility, focus, presents, requests and sources sounding) and taskSeconds() (the
+// processor time of its main thread so far).
+async function awayAndBack(way, probe) {
+  await way.leave();
+  // The one frame the game runs after it becomes inactive.
+  await pause(500);
+  const left = await probe.state();
+  const task = await probe.taskSeconds();
+  await pause(3000);
+  const away = await probe.state();
+  const busy = 1000 * (await probe.taskSeconds() - task);
+  t.check('the game is inactive with ' + way.name, away.visibility ===
+          (way.hidden ? 'hidden' : 'visible') && !away.focused && away.sounding === 0,
+          JSON.stringify(away));
+  t.check('no frame, no timer and nothing put in 3 s with ' + way.name,
+          away.requests === left.requests && away.presents === left.presents && busy < 30,
+          (away.requests - left.requests) + ' requests, ' + (away.presents - left.presents) +
+          ' presents, ' + busy.toFixed(1) + ' ms of processor');
+  await way.back();
+  await pause(1000);
+  const back = await probe.state();
+  t.check('the game goes on after ' + way.name, back.visibility === 'visible' &&
+          back.focused && back.presents > away.presents && back.requests > away.requests &&
+          back.sounding > 0, JSON.stringify(back));
+}
+
+const inactiveState = `({ visibility: document.visibilityState, focused: document.hasFocus(),
+  presents: VorpyPage.presents, requests: window.vorpyRequests,
+  sounding: VorpyPage.sound.state().sounding })`;
+
+// The page out of sight or out of focus is the game's window inactive, as a player's
+// browser makes it: another tab brought to the front or the window minimised hides the page;
+// another tab in front of a page kept visible (playwright's pages are) takes its focus only.
+// Meanwhile the game asks the browser for no frame and no timer, puts nothing, costs next to
+// no processor time and its music is paused; back in front, it goes on. The menu's music
+// plays from a click where the main menu has no item.
+async function inactive(server) {
+  const bare = t.launchBare();
+  try {
+    const { targetId } = await bare.send('Target.createTarget', { url: 'about:blank' });
+    const { sessionId } = await bare.send('Target.attachToTarget', { targetId, flatten: true });
+    const page = (method, params) => bare.send(method, params, sessionId);
+    const evaluate = async (expression) =>
+      (await page('Runtime.evaluate', { expression, returnByValue: true })).result.value;
+    const until = async (expression) => {
+      const end = Date.now() + 20000;
+      while (!(await evaluate(expression))) {
+        if (Date.now() > end) throw new Error('waited in vain for ' + expression);
+        await pause(50);
+      }
+    };
+    await page('Page.enable');
+    await page('Performance.enable', { timeDomain: 'threadTicks' });
+    await page('Page.addScriptToEvaluateOnNewDocument', { source: countRequests });
+    await page('Page.navigate', { url: server.url + '?seed=7&lang=ru' });
+    await until('window.VorpyPage && VorpyPage.presents > 0');
+    const [x, y] = await evaluate(`(() => {
+      const r = document.getElementById('board').getBoundingClientRect();
+      return [r.left + 324 * r.width / 648, r.top + 100 * r.height / 528]; })()`);
+    for (const type of ['mousePressed', 'mouseReleased']) {
+      await page('Input.dispatchMouseEvent', { type, x, y, button: 'left', clickCount: 1 });
+    }
+    await until('VorpyPage.sound.state().sounding > 0');
+    const probe = {
+      state: () => evaluate(inactiveState),
+      taskSeconds: async () => (await page('Performance.getMetrics')).metrics
+        .find((m) => m.name === 'TaskDuration').value,
+    };
+    const { windowId } = await bare.send('Browser.getWindowForTarget', { targetId });
+    let otherTab = null;
+    await awayAndBack({ name: 'another tab in front', hidden: true,
+      leave: async () => {
+        otherTab = (await bare.send('Target.createTarget', { url: 'about:blank' })).targetId;
+      },
+      back: () => bare.send('Target.closeTarget', { targetId: otherTab }) }, probe);
+    await awayAndBack({ name: 'the window minimised', hidden: true,
+      leave: () => bare.send('Browser.setWindowBounds',
+                             { windowId, bounds: { windowState: 'minimized' } }),
+      back: () => bare.send('Browser.setWindowBounds',
+                            { windowId, bounds: { windowState: 'normal' } }) }, probe);
+  } finally {
+    await bare.close();
+  }
+
   const browser = await t.launch();
   const context = await browser.newContext({ viewport: { width: 800, height: 640 } });
+  await context.addInitScript({ content: countRequests });
   const page = await context.newPage();
-  await page.clock.setFixedTime(new Date(2027, 3, 1, 12, 0, 0));
-  // The page can be asked nothing while the dialog is open: the order of the page's events
-  // says what came first, the dialog or the first picture put on the canvas.
-  await page.addInitScript(() => {
-    const put = CanvasRenderingContext2D.prototype.putImageData;
-    let told = false;
-    CanvasRenderingContext2D.prototype.putImageData = function (...args) {
-      if (!told) console.log('first putImageData');
-      told = true;
-      return put.apply(this, args);
-    };
+  await t.openGame(page, server.url + '?seed=7&lang=ru');
+  await click(page, [324, 100]);
+  await t.waitFor(page, () => VorpyPage.sound.state().sounding > 0, null, 20000);
+  const session = await context.newCDPSession(page);
+  await session.send('Performance.enable', { timeDomain: 'threadTicks' });
+  // Without playwright's focus emulation the page's focus follows the browser's tabs.
+  await session.send('Emulation.setFocusEmulationEnabled', { enabled: false });
+  const { targetInfo } = await session.send('Target.getTargetInfo');
+  let otherTab = null;
+  await awayAndBack({ name: 'another tab in front of a page kept visible', hidden: false,
+    leave: async () => {
+      otherTab = (await session.send('Target.createTarget', { url: 'about:blank',
+        browserContextId: targetInfo.browserContextId })).targetId;
+    },
+    back: () => session.send('Target.activateTarget', { targetId: targetInfo.targetId }) }, {
+    state: () => page.evaluate(inactiveState),
+    taskSeconds: async () => (await session.send('Performance.getMetrics')).metrics
+      .find((m) => m.name === 'TaskDuration').value,
   });
-  const events = [];
-  page.on('console', (m) => { if (m.text() === 'first putImageData') events.push('frame'); });
-  page.on('dialog', async (dialog) => {
-    events.push(dialog.message().includes('Вы изменили положение мыши') ? 'notice' : 'dialog');
-    await dialog.accept();
+  await browser.close();
+}
+
+// A full storage quota (the DevTools protocol's override of the origin's quota, a byte):
+// every store of the player's files fails. The page says once that nothing is kept, and the
+// game plays on: M, a new game, a game ended and its name typed.
+async function fullStorage(server) {
+  const probe = t.headless(gameFolder, vorpy, 'frames 2\ndump\n', ['--seed', '7']).dumps[0];
+  const newGame = centre(probe, 'main', 3), endGame = centre(probe, 'continue', 5);
+  const browser = await t.launch();
+  const context = await browser.newContext({ viewport: { width: 800, height: 640 } });
+  // Every text the notice is given, shown or not.
+  await context.addInitScript(() => {
+    window.vorpyNotices = [];
+    document.addEventListener('DOMContentLoaded', () => {
+      const box = document.getElementById('notice');
+      new MutationObserver(() => window.vorpyNotices.push(box.textContent))
+        .observe(box, { childList: true });
+    });
   });
-  await page.goto(server.url + '?lang=ru');
-  await t.waitFor(page, () => window.VorpyPage && VorpyPage.presents > 0);
-  await settle(page);
-  t.check('the April-1st notice is a dialog the game waits for',
-          events.join(' ') === 'notice frame', events.join(' '));
-  await click(page, quit);
-  await settle(page);
-  const offer = await page.evaluate(() => ({
-    shown: !document.getElementById('ended').hidden,
-    text: document.getElementById('again').textContent }));
-  t.check('"Выход" ends the game and the page offers another', offer.shown &&
-          offer.text === 'Играть снова', JSON.stringify(offer));
-  await page.click('#again');
-  await t.waitFor(page, () => window.VorpyPage && VorpyPage.presents > 0 &&
-                              document.getElementById('ended').hidden);
-  t.check('the page starts again', true);
+  const page = await context.newPage();
+  // Set before the page opens its database: one the page holds open keeps the quota it had.
+  const session = await context.newCDPSession(page);
+  await session.send('Storage.overrideQuotaForOrigin',
+                     { origin: new URL(server.url).origin, quotaSize: 1 });
+  await t.openGame(page, server.url + '?seed=7&lang=ru');
+  await stored(page);
+  const stores = () => page.evaluate(() => VorpyPage.stores || 0);
+  const storesBefore = await stores();
+  for (let i = 0; i < 2; i++) {
+    await page.keyboard.press('m');
+    await stored(page);
+  }
+  await scoreAGame(page, [newGame, endGame], 'Full');
+  await stored(page);
+  const notices = await page.evaluate(() => window.vorpyNotices);
+  const tried = (await stores()) - storesBefore;
+  t.check('a full quota is said once', notices.length === 1 &&
+          notices[0].includes('очки и игры не сохраняются') && tried >= 3,
+          tried + ' stores tried, notices: ' + JSON.stringify(notices));
+  await click(page, newGame);
+  let played = true;
+  await playing(page).catch(() => { played = false; });
+  t.check('the game plays on with a full quota', played, await page.title());
   await browser.close();
 }
 
@@ -650,12 +922,7 @@ async function failedRestore(server) {
     const page = context.pages()[0] || await context.newPage();
     await t.openGame(page, server.url + '?seed=7&lang=ru');
     await settle(page);
-    await toNameEntry(page, newGame, endGame);
-    await page.keyboard.type(name);
-    await page.keyboard.press('Enter');
-    await settle(page);
-    await click(page, nowhere);
-    await escape(page);
+    await scoreAGame(page, [newGame, endGame], name);
     await click(page, scores);
     await pointAt(page, nowhere);
     await settle(page, 1000);
@@ -722,18 +989,12 @@ async function main() {
     process.exit(1);
   }
   const server = await t.serve(site);
+  const parts = [screens, files, sound, dataInParts, typedNames, phone, offline, languages,
+                 messageBoxes, fatalBox, inactive, fullStorage, failedRestore, controller];
   try {
-    await screens(server);
-    await files(server);
-    await sound(server);
-    await parts(server);
-    await typedNames(server);
-    await phone(server);
-    await offline(server);
-    await languages(server);
-    await endings(server);
-    await failedRestore(server);
-    await controller(server);
+    for (const part of parts) {
+      if (onlyParts.length === 0 || onlyParts.includes(part.name)) await part(server);
+    }
   } catch (error) {
     t.check('the run', false, error.stack);
   } finally {

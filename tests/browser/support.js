@@ -61,6 +61,49 @@ function launchKeeping(userDataDir, contextOptions) {
     { executablePath: '/usr/bin/chromium', args: browserArgs }, contextOptions || {}));
 }
 
+// Debian's chromium started without playwright and driven through the DevTools protocol on
+// a pipe. Playwright keeps every page it drives visible and focused (its focus emulation
+// holds the page as if captured), so a page put behind another tab or in a minimised
+// window, hidden or blurred as a player's would be, needs a browser of its own.
+// send(method, params, sessionId) answers the command's result; close() ends the browser.
+function launchBare() {
+  const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vorpy-bare-'));
+  const browser = spawn('/usr/bin/chromium',
+                        ['--headless', '--remote-debugging-pipe', '--user-data-dir=' + profile,
+                         ...browserArgs, 'about:blank'],
+                        { stdio: ['ignore', 'ignore', 'ignore', 'pipe', 'pipe'] });
+  const toBrowser = browser.stdio[3], fromBrowser = browser.stdio[4];
+  const waiting = new Map();
+  let lastId = 0, buffered = '';
+  fromBrowser.setEncoding('utf8');
+  fromBrowser.on('data', (chunk) => {
+    buffered += chunk;
+    for (let end = buffered.indexOf('\0'); end >= 0; end = buffered.indexOf('\0')) {
+      const answer = JSON.parse(buffered.slice(0, end));
+      buffered = buffered.slice(end + 1);
+      const waiter = waiting.get(answer.id);
+      if (!waiter) continue;
+      waiting.delete(answer.id);
+      if (answer.error) waiter.reject(new Error(waiter.method + ': ' + answer.error.message));
+      else waiter.resolve(answer.result);
+    }
+  });
+  const send = (method, params, sessionId) => new Promise((resolve, reject) => {
+    const id = ++lastId;
+    waiting.set(id, { method, resolve, reject });
+    toBrowser.write(JSON.stringify({ id, method, params: params || {}, sessionId }) + '\0');
+  });
+  const ended = new Promise((resolve) => browser.on('exit', resolve));
+  const close = async () => {
+    send('Browser.close').catch(() => {});
+    const timer = setTimeout(() => browser.kill(), 5000);
+    await ended;
+    clearTimeout(timer);
+    fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
+  };
+  return { send, close };
+}
+
 // Waits until a function of the page returns true; polled through evaluate, which the
 // page's Content-Security-Policy allows where playwright's own waiting would need eval.
 async function waitFor(page, fn, arg, timeout) {
@@ -205,6 +248,6 @@ async function evaluateWithoutGesture(page, expression) {
 }
 
 module.exports = {
-  results, check, waitFor, serve, launch, launchKeeping, openGame, headless, readPng, canvasPicture,
+  results, check, waitFor, serve, launch, launchKeeping, launchBare, openGame, headless, readPng, canvasPicture,
   differing, pagePoint, evaluateWithoutGesture,
 };

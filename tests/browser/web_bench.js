@@ -4,9 +4,11 @@
 // bytes sent before the first frame and in all, as a static server sends them gzip-compressed
 // (level 6), in Russian and in English; the time from navigation to the first frame cold (a
 // new browser profile) and warm (a reload), and from the first frame to the later parts of
-// the data; the animation-frame callbacks and the tab's processor share over SECONDS
-// with no input in the main menu and in play; and whether a click changes the canvas in the
-// same animation frame.
+// the data; the animation-frame callbacks and the processor share over SECONDS with no input
+// in the main menu and in play, of the tab's main thread and of the whole browser (all its
+// processes: the compositor, the GPU process's and the browser's own work for the page, what
+// compares with the desktop game's whole process); and whether a click changes the canvas
+// in the same animation frame.
 // Usage: node web_bench.js SITE_FOLDER [RUNS] [SECONDS]
 'use strict';
 
@@ -34,6 +36,29 @@ function countFrames() {
   });
 }
 
+// Processor time so far of the browser this script started, all its processes, in seconds
+// (Linux's /proc, whose times count in hundredths of a second).
+function browserSeconds() {
+  const children = new Map();
+  for (const name of fs.readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    let stat;
+    try { stat = fs.readFileSync('/proc/' + name + '/stat', 'utf8'); } catch (e) { continue; }
+    const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+    const parent = Number(fields[1]);
+    if (!children.has(parent)) children.set(parent, []);
+    children.get(parent).push({ pid: Number(name), ticks: Number(fields[11]) + Number(fields[12]) });
+  }
+  let ticks = 0;
+  for (const waiting = [process.pid]; waiting.length > 0;) {
+    for (const child of children.get(waiting.pop()) || []) {
+      ticks += child.ticks;
+      waiting.push(child.pid);
+    }
+  }
+  return ticks / 100;
+}
+
 async function taskSeconds(session) {
   const { metrics } = await session.send('Performance.getMetrics');
   const value = (name) => (metrics.find((m) => m.name === name) || { value: 0 }).value;
@@ -43,11 +68,14 @@ async function taskSeconds(session) {
 async function idle(page, session, label) {
   const frames0 = await page.evaluate(() => window.vorpyBenchFrames);
   const task0 = await taskSeconds(session);
+  const browser0 = browserSeconds();
   await page.waitForTimeout(seconds * 1000);
   const frames1 = await page.evaluate(() => window.vorpyBenchFrames);
   const task1 = await taskSeconds(session);
+  const browser1 = browserSeconds();
   console.log(`  ${label}: ${frames1 - frames0} animation-frame callbacks in ${seconds} s, ` +
-              `processor ${(100 * (task1 - task0) / seconds).toFixed(2)} %`);
+              `processor ${(100 * (task1 - task0) / seconds).toFixed(2)} % (main thread), ` +
+              `${(100 * (browser1 - browser0) / seconds).toFixed(1)} % (whole browser)`);
 }
 
 const sum = (names) => names.reduce((total, name) => total + gzipped(name), 0);

@@ -12,7 +12,6 @@
 
 namespace {
 
-// The browser's own dialog is modal and returns once dismissed, as the game expects.
 EM_JS(void, page_message_box, (const char* text, const char* caption),
       { VorpyPage.messageBox(UTF8ToString(text), UTF8ToString(caption)); });
 EM_JS(void, page_set_title, (const char* title), { VorpyPage.setTitle(UTF8ToString(title)); });
@@ -27,6 +26,7 @@ EM_JS(int, page_screen_height, (), { return screen.height | 0; });
 namespace platform {
 
 void WebDesktop::message_box(std::string_view text, std::string_view caption, unsigned) {
+    held_ = true;
     page_message_box(cp1251_to_utf8(text).c_str(), cp1251_to_utf8(caption).c_str());
 }
 

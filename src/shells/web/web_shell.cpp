@@ -4,7 +4,8 @@
 // by the browser instead of by the program. A pass runs per animation frame or timer when
 // the game has something due, and at once for each input the page hands over, so the canvas
 // changes in the same animation frame as the click; nothing is scheduled while nothing is due.
-// The changed tiles of the framebuffer go to the page's canvas.
+// What changed in the framebuffer goes to the page's canvas. While a message box is open
+// on the page the game is held: no pass, no input and no present until the player's OK.
 //
 // The page sends the data in parts: what the main menu needs before the game starts (for
 // English, the English set's part of it too, asked for once the language is known), the
@@ -33,6 +34,7 @@
 #include "platform/locale.h"
 #include "platform/raster.h"
 #include "platform/window.h"
+#include "shells/web/canvas_copy.h"
 #include "shells/web/web_audio.h"
 #include "shells/web/web_desktop.h"
 
@@ -53,6 +55,7 @@ struct WebShell {
     bool started = false;
     bool rest_arrived = false;
     std::vector<platform::Message> held;  // inputs waiting for the rest of the data
+    platform::CanvasCopy canvas;
     bool frame_requested = false;
     long timer = 0;  // emscripten's timeout id, 0 for none
     std::int64_t timer_due = 0;
@@ -63,41 +66,51 @@ WebShell* shell = nullptr;
 
 EM_JS(void, page_open_canvas, (int width, int height, int english),
       { VorpyPage.openCanvas(width, height, english); });
+// The rectangles go as left, top, right, bottom words.
+static_assert(sizeof(platform::CanvasCopy::Rect) == 4 * sizeof(int));
 EM_JS(void, page_present,
-      (const std::uint32_t* pixels, int width, int height, const std::uint8_t* touched, int columns,
-       int tile),
-      { VorpyPage.present(HEAPU32, HEAPU8, pixels >> 2, width, height, touched, columns, tile); });
+      (const std::uint32_t* rgba, int width, int height, const platform::CanvasCopy::Rect* rects,
+       int count),
+      { VorpyPage.present(HEAPU8, HEAP32, rgba, width, height, rects >> 2, count); });
 EM_JS(void, page_game_ended, (int exit_code), { VorpyPage.gameEnded(exit_code); });
 EM_JS(void, page_load_english_first, (), { VorpyPage.loadEnglishFirst(); });
 
 void present() {
+    // Under a message box the canvas keeps what it showed when the box opened; the touched
+    // tiles add up for the present after the OK.
+    if (shell->desktop.held()) return;
     platform::Window& window = shell->window;
-    const platform::Bitmap& framebuffer = window.framebuffer();
-    if (framebuffer.width <= 0 || framebuffer.height <= 0) return;
-    page_present(framebuffer.pixels.data(), framebuffer.width, framebuffer.height,
-                 framebuffer.touched.empty() ? nullptr : framebuffer.touched.data(),
-                 platform::touch_columns(framebuffer.width), platform::touch_tile);
+    platform::CanvasCopy& canvas = shell->canvas;
+    const std::vector<platform::CanvasCopy::Rect> changes = canvas.update(window.framebuffer());
+    if (canvas.width() <= 0 || canvas.height() <= 0) return;
+    page_present(canvas.pixels(), canvas.width(), canvas.height(), changes.data(),
+                 static_cast<int>(changes.size()));
     window.forget_touches();
+}
+
+void cancel_timer() {
+    if (shell->timer != 0) emscripten_clear_timeout(shell->timer);
+    shell->timer = 0;
 }
 
 void finish() {
     shell->ended = true;
-    if (shell->timer != 0) emscripten_clear_timeout(shell->timer);
-    shell->timer = 0;
+    cancel_timer();
     present();
     app::close_game();
     page_game_ended(app::app_state().exit_code);
 }
 
-// Passes until no message waits, then one present of what they changed.
+// Passes until no message waits or a message box holds the game, then one present of what
+// they changed.
 void run_passes() {
-    if (shell->ended) return;
+    if (shell->ended || shell->desktop.held()) return;
     do {
         if (!app::loop_pass(shell->window)) {
             finish();
             return;
         }
-    } while (platform::messages_waiting());
+    } while (!shell->desktop.held() && platform::messages_waiting());
     present();
 }
 
@@ -137,19 +150,19 @@ void on_timer(void*) {
 }
 
 // Asks the browser for the next pass: the next animation frame when one is due now, a
-// timer for a later due time, nothing when nothing is due.
+// timer for a later due time, nothing when nothing is due or a message box holds the game.
 void schedule() {
     if (shell->ended || shell->frame_requested) return;
-    const std::int64_t due = platform::messages_waiting() ? due_now : app::next_frame_due();
+    const std::int64_t due = shell->desktop.held()          ? never_due
+                             : platform::messages_waiting() ? due_now
+                                                            : app::next_frame_due();
     if (due == never_due) {
-        if (shell->timer != 0) emscripten_clear_timeout(shell->timer);
-        shell->timer = 0;
+        cancel_timer();
         return;
     }
     const std::int64_t now = platform::clock().counter();
     if (due <= now) {
-        if (shell->timer != 0) emscripten_clear_timeout(shell->timer);
-        shell->timer = 0;
+        cancel_timer();
         shell->frame_requested = true;
         emscripten_request_animation_frame(on_animation_frame, nullptr);
         return;
@@ -186,7 +199,14 @@ EMSCRIPTEN_KEEPALIVE int vorpy_input(int type, int code, int x, int y) {
         default:
             return 0;
     }
-    take_input({message_type, static_cast<std::uint32_t>(code), x, y});
+    const platform::Message message{message_type, static_cast<std::uint32_t>(code), x, y};
+    if (shell->desktop.held()) {
+        // The player's input is the message box's alone; whether the window is active still
+        // counts once the game goes on.
+        if (message_type == MessageType::activate) take_input(message);
+        return 0;
+    }
+    take_input(message);
     if (!shell->started) return 0;
     run_passes();
     schedule();
@@ -195,7 +215,7 @@ EMSCRIPTEN_KEEPALIVE int vorpy_input(int type, int code, int x, int y) {
 
 // Text the player typed, in UTF-8, as the characters the desktop's text input gives.
 EMSCRIPTEN_KEEPALIVE void vorpy_type(const char* utf8) {
-    if (shell == nullptr || shell->ended) return;
+    if (shell == nullptr || shell->ended || shell->desktop.held()) return;
     for (const char byte : platform::utf8_to_cp1251(utf8))
         take_input({platform::MessageType::character, static_cast<unsigned char>(byte)});
     if (!shell->started) return;
@@ -213,6 +233,15 @@ EMSCRIPTEN_KEEPALIVE void vorpy_rest_arrived() {
         platform::post_message(message);
     shell->held.clear();
     run_passes();
+    schedule();
+}
+
+// The player's OK on the last message box the page had open: the game goes on from where the
+// box held it, what it drew meanwhile put on the canvas first.
+EMSCRIPTEN_KEEPALIVE void vorpy_dialog_closed() {
+    if (shell == nullptr) return;
+    shell->desktop.dismissed();
+    present();
     schedule();
 }
 

@@ -64,26 +64,20 @@ var VorpyPage = (function () {
     canvas.classList.toggle('crisp', whole >= 1);
   }
 
-  // The changed tiles of the framebuffer (0x00RRGGBB words), merged along each tile row.
-  page.present = function (heap32, heap8, pixels, width, height, touched, columns, tile) {
+  // What the game changed: rectangles (left, top, right, bottom words at rects in heap32) of
+  // its copy of the canvas, kept in its memory in the canvas's RGBA order, put straight from
+  // there through one ImageData that stays as long as the memory does.
+  let image = null;
+  page.present = function (heap8, heap32, rgba, width, height, rects, count) {
     if (!context) return;
-    const rows = Math.ceil(height / tile);
-    for (let row = 0; row < rows; row++) {
-      let column = 0;
-      while (column < columns) {
-        const changed = (c) => touched === 0 || heap8[touched + row * columns + c] !== 0;
-        if (!changed(column)) {
-          column++;
-          continue;
-        }
-        let end = column;
-        while (end < columns && changed(end)) end++;
-        const x = column * tile;
-        const y = row * tile;
-        putRectangle(heap32, pixels, width, x, y, Math.min(end * tile, width) - x,
-                     Math.min(tile, height - y));
-        column = end;
-      }
+    if (image === null || image.data.buffer !== heap8.buffer || image.data.byteOffset !== rgba ||
+        image.width !== width || image.height !== height) {
+      image = new ImageData(new Uint8ClampedArray(heap8.buffer, rgba, width * height * 4), width,
+                            height);
+    }
+    for (let at = rects; at < rects + 4 * count; at += 4) {
+      const left = heap32[at], top = heap32[at + 1];
+      context.putImageData(image, 0, 0, left, top, heap32[at + 2] - left, heap32[at + 3] - top);
     }
     page.presents = (page.presents || 0) + 1;
     if (page.presents === 1) {
@@ -221,30 +215,63 @@ var VorpyPage = (function () {
     return (c ^ 0xffffffff) >>> 0;
   }
 
-  function putRectangle(heap32, pixels, width, x, y, w, h) {
-    const image = context.createImageData(w, h);
-    const out = new Uint32Array(image.data.buffer);
-    for (let j = 0; j < h; j++) {
-      let from = pixels + (y + j) * width + x;
-      let to = j * w;
-      for (let i = 0; i < w; i++) {
-        const p = heap32[from++];
-        out[to++] = 0xff000000 | ((p & 0xff) << 16) | (p & 0xff00) | ((p >>> 16) & 0xff);
-      }
-    }
-    context.putImageData(image, x, y);
-  }
-
   // --- Desktop services.
 
   page.setTitle = function (title) {
     document.title = title;
   };
 
-  // The browser's own dialog: modal, and the game goes on once it is dismissed.
+  // --- Message boxes: a modal dialog of the page's own. The game's call returns at once and
+  // the game stands held (no pass, no input) until the player's OK, by click, tap, Enter,
+  // Escape or a controller's A or B; boxes asked for meanwhile come one after another.
+
+  const boxes = [];
+  let afterBoxes = null;
+  let boxesListened = false;
+  page.boxesDismissed = 0;
+
   page.messageBox = function (text, caption) {
-    window.alert(caption + '\n\n' + text);
+    boxes.push({ text: text, caption: caption });
+    if (boxes.length === 1) showBox();
   };
+  page.boxOpen = () => boxes.length > 0;
+
+  function showBox() {
+    const dialog = document.getElementById('message');
+    if (!boxesListened) listenToBoxes();
+    document.getElementById('message-caption').textContent = boxes[0].caption;
+    document.getElementById('message-text').textContent = boxes[0].text;
+    if (!dialog.open) dialog.showModal();
+    document.getElementById('message-ok').focus({ preventScroll: true });
+  }
+
+  function dismissBox() {
+    if (boxes.length === 0) return;
+    boxes.shift();
+    page.boxesDismissed++;
+    if (boxes.length > 0) {
+      showBox();
+      return;
+    }
+    document.getElementById('message').close();
+    if (!ended) Module._vorpy_dialog_closed();
+    if (afterBoxes !== null) {
+      const then = afterBoxes;
+      afterBoxes = null;
+      then();
+    }
+  }
+
+  function listenToBoxes() {
+    boxesListened = true;
+    const dialog = document.getElementById('message');
+    document.getElementById('message-ok').addEventListener('click', dismissBox);
+    // Any other way the browser has of closing a dialog (a phone's back gesture) is an OK too.
+    dialog.addEventListener('cancel', (event) => {
+      event.preventDefault();
+      dismissBox();
+    });
+  }
 
   page.toggleFullScreen = function () {
     if (document.fullscreenElement) {
@@ -256,18 +283,25 @@ var VorpyPage = (function () {
   page.isFullScreen = () => !!document.fullscreenElement;
   page.escapeDown = () => escape || padEscape;
 
+  // A box open at the end (a fatal error's) stays until its OK; the offer to play again
+  // comes after it.
   page.gameEnded = function () {
     ended = true;
     stopControllers();
     sound.silence();
+    storePlayerFiles();
+    if (boxes.length > 0) afterBoxes = offerAgain;
+    else offerAgain();
+  };
+
+  function offerAgain() {
     document.getElementById('ended-text').textContent =
       english ? 'The game has ended.' : 'Игра окончена.';
     const again = document.getElementById('again');
     again.textContent = english ? 'Play again' : 'Играть снова';
     again.onclick = () => location.reload();
     document.getElementById('ended').hidden = false;
-    storePlayerFiles();
-  };
+  }
 
   function notice(text) {
     const box = document.getElementById('notice');
@@ -327,6 +361,12 @@ var VorpyPage = (function () {
 
   function onKeyDown(event) {
     sound.unlock();
+    // Under a message box the keys are the box's: Enter and Escape are its OK.
+    if (boxes.length > 0) {
+      event.preventDefault();
+      if ((event.key === 'Enter' || event.key === 'Escape') && !event.repeat) dismissBox();
+      return;
+    }
     if (event.ctrlKey || event.metaKey || event.altKey) return;
     const fromField = event.target === typing;
     if (event.key === 'Escape') escape = true;
@@ -455,8 +495,8 @@ var VorpyPage = (function () {
   // frame while a controller is connected.
 
   const padButtons = [
-    { index: 0, press: () => send(message.keyDown, 13, 0, 0) },
-    { index: 1, press: () => send(message.character, 27, 0, 0) },
+    { index: 0, press: () => (boxes.length > 0 ? dismissBox() : send(message.keyDown, 13, 0, 0)) },
+    { index: 1, press: () => (boxes.length > 0 ? dismissBox() : send(message.character, 27, 0, 0)) },
     { index: 3, press: () => { send(message.keyDown, 72, 0, 0); typeText('h'); } },
     { index: 8, press: () => send(message.keyDown, 77, 0, 0) },
   ];
@@ -515,18 +555,23 @@ var VorpyPage = (function () {
     startControllers();
   }
 
-  // --- Sound: an AudioContext the browser lets run from the player's first gesture on.
+  // --- Sound: an AudioContext made at the player's first gesture, when the browser lets it
+  // run. One made before it would wait suspended, and even so cost the browser about 2 % of a
+  // core (measured in the main menu, headless chromium): until then effects are dropped and
+  // the music the game plays starts at the gesture, from its beginning, as a suspended
+  // context would start it.
 
   const sound = (function () {
     const s = {};
     let audio = null;
+    let allowed = false;
     let effect = null;
     const effects = new Map();
     const players = new Map();
     let sounding = 0;  // sources started and not yet ended or stopped
 
     function context() {
-      if (audio === null) {
+      if (audio === null && allowed) {
         const Context = window.AudioContext || window.webkitAudioContext;
         if (!Context) return null;
         audio = new Context();
@@ -581,8 +626,15 @@ var VorpyPage = (function () {
     }
 
     s.unlock = function () {
+      allowed = true;
       const ctx = context();
-      if (ctx !== null && ctx.state === 'suspended') ctx.resume().catch(() => {});
+      if (ctx === null) return;
+      if (ctx.state === 'suspended') ctx.resume().catch(() => {});
+      for (const p of players.values()) {
+        if (!p.beforeGesture) continue;
+        p.beforeGesture = false;
+        play(p);
+      }
     };
 
     s.playEffect = function (name, bytes) {
@@ -598,11 +650,12 @@ var VorpyPage = (function () {
 
     s.openMusic = function (player, path) {
       players.set(player, { path: path, buffer: undefined, source: null, offset: 0, began: 0,
-                            waiting: false });
+                            waiting: false, beforeGesture: false });
     };
 
     function halt(p) {
       p.waiting = false;
+      p.beforeGesture = false;
       if (p.source !== null) {
         try { p.source.stop(); } catch (e) { /* already ended */ }
         p.source = null;
@@ -612,7 +665,10 @@ var VorpyPage = (function () {
     // A file still on its way is waited for: it starts, where it would be by then, when it
     // comes (musicArrived).
     function play(p) {
-      if (context() === null) return;
+      if (context() === null) {
+        p.beforeGesture = !allowed;
+        return;
+      }
       p.began = context().currentTime;
       if (p.buffer === undefined) {
         let bytes = null;
@@ -688,6 +744,7 @@ var VorpyPage = (function () {
     try { FS.mkdir('/vorpy'); } catch (e) { /* made by the data package */ }
     FS.mkdir(playerFolder);
     FS.mount(FS.filesystems.IDBFS, {}, playerFolder);
+    reportRefusedStores(FS.filesystems.IDBFS);
     // Every write of the game's file layer ends with a rename (its safe replace) or an
     // unlink; either in the player's folder asks for a store.
     const rename = FS.rename;
@@ -709,6 +766,35 @@ var VorpyPage = (function () {
       else takeGameKeptOnLeaving();
       Module.removeRunDependency('vorpy-player-files');
     });
+  }
+
+  // A store the browser refuses at its commit (a full quota) only aborts IndexedDB's
+  // transaction, and emscripten's IDBFS listens for its error and its completion alone: the
+  // store would never end, and no store after it would start. Its one transaction is made
+  // to report its abort as the store's failure.
+  function reportRefusedStores(IDBFS) {
+    const reconcile = IDBFS.reconcile;
+    IDBFS.reconcile = function (src, dst, callback) {
+      let answered = false;
+      const answer = (error) => {
+        if (answered) return;
+        answered = true;
+        callback(error);
+      };
+      const db = src.type === 'remote' ? src.db : dst.db;
+      db.transaction = function (...args) {
+        const transaction = IDBDatabase.prototype.transaction.apply(db, args);
+        transaction.addEventListener('abort', () => {
+          answer(transaction.error || new Error('the browser refused the store'));
+        });
+        return transaction;
+      };
+      try {
+        reconcile.call(IDBFS, src, dst, answer);
+      } finally {
+        delete db.transaction;
+      }
+    };
   }
 
   function queueStore() {
