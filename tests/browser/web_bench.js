@@ -9,6 +9,9 @@
 // processes: the compositor, the GPU process's and the browser's own work for the page, what
 // compares with the desktop game's whole process); and whether a click changes the canvas
 // in the same animation frame.
+// Beside them, what the browser costs at least for the main menu's picture: a bare page with a
+// canvas of the game's size and nothing else, whose script puts the border's two columns of
+// cells (36 × 336 pixels each) ten times a second.
 // Usage: node web_bench.js SITE_FOLDER [RUNS] [SECONDS]
 'use strict';
 
@@ -90,6 +93,32 @@ async function loaded(page, firstFrame) {
            all: [...new Set(loads.map((l) => l.name))] };
 }
 
+// The bare page: a timer, a changed pixel in each column and the two puts, nothing more.
+const bareCanvasPage = `<!DOCTYPE html><html><body style="margin:0;background:#000">
+<canvas id="c" width="648" height="528"></canvas><script>
+window.vorpyBenchFrames = 0;
+const context = document.getElementById('c').getContext('2d', { alpha: false });
+const image = new ImageData(648, 528);
+let step = 0;
+setInterval(() => {
+  step++;
+  for (const x of [40, 580]) image.data[(200 * 648 + x) * 4] = step & 255;
+  context.putImageData(image, 0, 0, 36, 96, 36, 336);
+  context.putImageData(image, 0, 0, 576, 96, 36, 336);
+}, 100);
+</script></body></html>`;
+
+async function bareCanvas(browser) {
+  const context = await browser.newContext({ viewport: { width: 800, height: 640 } });
+  const page = await context.newPage();
+  await page.setContent(bareCanvasPage);
+  const session = await context.newCDPSession(page);
+  await session.send('Performance.enable', { timeDomain: 'threadTicks' });
+  await page.waitForTimeout(1000);
+  await idle(page, session, 'a bare canvas putting the border');
+  await context.close();
+}
+
 async function main() {
   const server = await t.serve(site);
   const browser = await t.launch();
@@ -153,6 +182,7 @@ async function main() {
       console.log(`  click on a tile: ${r.presented} presents during the click's event, ` +
                   `${r.frames} animation frames between`);
       await context.close();
+      await bareCanvas(browser);
     }
   } finally {
     await browser.close();

@@ -91,16 +91,24 @@ TEST(CanvasCopy, TheFirstUpdateAndANewSizeReportTheWholeFrame) {
     EXPECT_EQ(canvas.height(), 90);
 }
 
+// Pixels at even and odd columns, and the last of a row of odd width, converted one way
+// or another.
 TEST(CanvasCopy, HoldsTheCanvasBytesRedGreenBlueOpaque) {
-    Shown shown;
-    shown.fill({3, 4, 5, 6}, 0x123456);
-    shown.canvas.update(shown.framebuffer);
-    unsigned char bytes[4];
-    std::memcpy(bytes, shown.canvas.pixels() + 4 * 100 + 3, sizeof bytes);
-    EXPECT_EQ(bytes[0], 0x12);
-    EXPECT_EQ(bytes[1], 0x34);
-    EXPECT_EQ(bytes[2], 0x56);
-    EXPECT_EQ(bytes[3], 0xFF);
+    Bitmap framebuffer(67, 3);
+    track_touches(framebuffer);
+    for (const int x : {2, 3, 66})
+        framebuffer.at(x, 1) = 0x123456 + static_cast<Pixel>(x);
+    CanvasCopy canvas;
+    canvas.update(framebuffer);
+    for (const int x : {2, 3, 66}) {
+        SCOPED_TRACE(x);
+        unsigned char bytes[4];
+        std::memcpy(bytes, canvas.pixels() + 67 + x, sizeof bytes);
+        EXPECT_EQ(bytes[0], 0x12);
+        EXPECT_EQ(bytes[1], 0x34);
+        EXPECT_EQ(bytes[2], 0x56 + x);
+        EXPECT_EQ(bytes[3], 0xFF);
+    }
 }
 
 TEST(CanvasCopy, AFramebufferWhosePixelsDoNotFitItsSizeIsNotRead) {
