@@ -71,6 +71,19 @@ class RealWindow : public HeadlessGame {
         }
         return *bitmap;
     }
+    // Runs the script of tests/app named, in the test's folder, with the game binary and
+    // the arguments given, its output in window.log: under an X server of its own with a
+    // screen of the size given ("1280x1024"), or, with none, as it is (the Wayland scripts
+    // start their compositor themselves). Its exit status.
+    int run_script(const std::string& script, const std::string& arguments,
+                   const std::string& x_screen = "") {
+        std::string command = "cd '" + folder_.string() + "' && ";
+        if (!x_screen.empty()) command += "xvfb-run -a -s '-screen 0 " + x_screen + "x24' ";
+        command += "'" + std::string(VORPY_SOURCE_DIR) + "/tests/app/" + script + "' '" +
+                   VORPY_BINARY + "'";
+        if (!arguments.empty()) command += " " + arguments;
+        return std::system((command + " > window.log 2>&1").c_str());
+    }
 };
 
 // The game's picture taken back out of a screen that shows it enlarged by a whole
@@ -152,11 +165,12 @@ TEST_F(RealWindow, ShowsWhatTheHeadlessGameShows) {
     ASSERT_EQ(headless.status, 0) << headless.errors;
     ASSERT_EQ(headless.last()["state"].str(), "PLAY");
 
-    const std::string command =
-        "cd '" + folder_.string() + "' && xvfb-run -a -s '-screen 0 1280x1024x24' '" +
-        VORPY_SOURCE_DIR + "/tests/app/real_window.sh' '" + VORPY_BINARY + "' " + training + " " +
-        start + " " + start + " " + new_game + " '" + VORPY_CURSOR_PROBE + "' > window.log 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << scenario::read_text(file("window.log"));
+    ASSERT_EQ(run_script("real_window.sh",
+                         training + " " + start + " " + start + " " + new_game + " '" +
+                             VORPY_CURSOR_PROBE + "'",
+                         "1280x1024"),
+              0)
+        << scenario::read_text(file("window.log"));
 
     expect_same_menu(picture("menu.png"), picture("real_menu.png"), "window");
     // The rules screen, whole.
@@ -200,11 +214,8 @@ TEST_F(RealWindow, SpeaksEnglishUnderAnEnglishLocale) {
         play("frames 3\nscreenshot menu.png\ndump\n", "--seed 7", "LANG=en_US.UTF-8");
     ASSERT_EQ(headless.dumps.size(), 1u) << headless.errors;
     const std::string new_game = point(headless.last()["item_centres"], "main", 3);
-    const std::string command = "cd '" + folder_.string() +
-                                "' && xvfb-run -a -s '-screen 0 1280x1024x24' '" +
-                                VORPY_SOURCE_DIR + "/tests/app/real_window_english.sh' '" +
-                                VORPY_BINARY + "' " + new_game + " > window.log 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << scenario::read_text(file("window.log"));
+    ASSERT_EQ(run_script("real_window_english.sh", new_game, "1280x1024"), 0)
+        << scenario::read_text(file("window.log"));
 
     expect_same_menu(picture("menu.png"), picture("english_menu.png"), "English window");
     EXPECT_EQ(scenario::read_text(file("english_menu_title.txt")), "Vorpy 1.25\n");
@@ -231,11 +242,8 @@ TEST_F(RealWindow, GoesOnWhileTheDesktopOpensTheNoticeSound) {
              "--seed 7 --date 2026-04-01");
     ASSERT_EQ(headless.last()["state"].str(), "TRAINING_RULES") << headless.errors;
 
-    const std::string command = "cd '" + folder_.string() +
-                                "' && xvfb-run -a -s '-screen 0 1280x1024x24' '" +
-                                VORPY_SOURCE_DIR + "/tests/app/real_window_april_first.sh' '" +
-                                VORPY_BINARY + "' " + training + " > window.log 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << scenario::read_text(file("window.log"));
+    ASSERT_EQ(run_script("real_window_april_first.sh", training, "1280x1024"), 0)
+        << scenario::read_text(file("window.log"));
     EXPECT_EQ(scenario::read_text(file("april_opened.txt")), "sound/lalai.mp3\n");
     EXPECT_EQ(differing(picture("rules.png"), picture("april_rules.png"), 0, 0, 648, 528), 0)
         << "the click during the opener's run was not taken";
@@ -257,11 +265,8 @@ TEST_F(RealWindow, FullScreenEnlargesByWholeFactorOnBlackAndComesBack) {
         "--seed 7");
     ASSERT_EQ(headless.status, 0) << headless.errors;
 
-    const std::string command = "cd '" + folder_.string() +
-                                "' && xvfb-run -a -s '-screen 0 1920x1200x24' '" +
-                                VORPY_SOURCE_DIR + "/tests/app/real_window_full_screen.sh' '" +
-                                VORPY_BINARY + "' 100,600 " + full_training + " > window.log 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << scenario::read_text(file("window.log"));
+    ASSERT_EQ(run_script("real_window_full_screen.sh", "100,600 " + full_training, "1920x1200"), 0)
+        << scenario::read_text(file("window.log"));
 
     const platform::Bitmap menu = picture("menu.png"), rules = picture("rules.png");
     expect_same_menu(menu, picture("full_windowed.png"), "before F11");
@@ -309,11 +314,8 @@ TEST_F(RealWindow, MinimisedTheScoreDoesNotDrain) {
     const GameRun probe = play("frames 2\ndump\n", "--seed 7");
     ASSERT_EQ(probe.dumps.size(), 1u) << probe.errors;
     const std::string new_game = point(probe.last()["item_centres"], "main", 3);
-    const std::string command = "cd '" + folder_.string() +
-                                "' && xvfb-run -a -s '-screen 0 1280x1024x24' '" +
-                                VORPY_SOURCE_DIR + "/tests/app/real_window_minimised.sh' '" +
-                                VORPY_BINARY + "' " + new_game + " > window.log 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << scenario::read_text(file("window.log"));
+    ASSERT_EQ(run_script("real_window_minimised.sh", new_game, "1280x1024"), 0)
+        << scenario::read_text(file("window.log"));
     expect_same_kept_score(file("kept_shown.sav"), file("kept_minimised.sav"));
 }
 
@@ -333,11 +335,10 @@ TEST_F(RealWindowKeptGame, EndedBySigtermAndResumed) {
                       play_on = point(centres, "continue", 3);
     std::filesystem::remove(file("game.sav"));
 
-    const std::string command =
-        "cd '" + folder_.string() + "' && xvfb-run -a -s '-screen 0 1280x1024x24' '" +
-        VORPY_SOURCE_DIR + "/tests/app/real_window_kept_game.sh' '" + VORPY_BINARY + "' " +
-        new_game + " " + resume + " " + play_on + " > window.log 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << scenario::read_text(file("window.log"));
+    ASSERT_EQ(run_script("real_window_kept_game.sh", new_game + " " + resume + " " + play_on,
+                         "1280x1024"),
+              0)
+        << scenario::read_text(file("window.log"));
     // Two ends by SIGTERM, then the display lost.
     EXPECT_EQ(scenario::read_text(file("real_exits.txt")), "143\n143\n1\n");
     // The lost display kept the game it resumed again.
@@ -374,10 +375,8 @@ using WaylandWindow = RealWindow;
 // the game only when every one of them was seen. None may crash, none may lose a key.
 TEST_F(WaylandWindow, KeysFromTheFirstMomentNeitherCrashNorGetLost) {
     constexpr int starts = 30;
-    const std::string command = "cd '" + folder_.string() + "' && '" + VORPY_SOURCE_DIR +
-                                "/tests/app/wayland_keys_at_start.sh' '" + VORPY_BINARY + "' " +
-                                std::to_string(starts) + " > window.log 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << scenario::read_text(file("window.log"));
+    ASSERT_EQ(run_script("wayland_keys_at_start.sh", std::to_string(starts)), 0)
+        << scenario::read_text(file("window.log"));
     const std::string ends = scenario::read_text(file("starts.txt"));
     int ended = 0;
     std::istringstream lines(ends);
@@ -391,10 +390,7 @@ TEST_F(WaylandWindow, KeysFromTheFirstMomentNeitherCrashNorGetLost) {
 // game starts while the seat's last keyboard has gone, so its window gets the keyboard
 // with no keymap, which SDL alone does not survive.
 TEST_F(WaylandWindow, HiddenTheScoreDoesNotDrain) {
-    const std::string command = "cd '" + folder_.string() + "' && '" + VORPY_SOURCE_DIR +
-                                "/tests/app/wayland_hidden.sh' '" + VORPY_BINARY +
-                                "' > window.log 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << scenario::read_text(file("window.log"));
+    ASSERT_EQ(run_script("wayland_hidden.sh", ""), 0) << scenario::read_text(file("window.log"));
     expect_same_kept_score(file("kept_shown.sav"), file("kept_hidden.sav"));
 }
 
@@ -418,10 +414,7 @@ TEST_F(WaylandWindow, ShowsWhatTheHeadlessGameShowsAndPlaysByKeys) {
     ASSERT_EQ(headless.last()["state"].str(), "PLAY");
     ASSERT_EQ(headless.last()["tiles_left"].num(), 144);
 
-    const std::string command = "cd '" + folder_.string() + "' && '" + VORPY_SOURCE_DIR +
-                                "/tests/app/wayland_window.sh' '" + VORPY_BINARY +
-                                "' > window.log 2>&1";
-    ASSERT_EQ(std::system(command.c_str()), 0) << scenario::read_text(file("window.log"));
+    ASSERT_EQ(run_script("wayland_window.sh", ""), 0) << scenario::read_text(file("window.log"));
 
     expect_same_menu(picture("menu.png"), picture("wayland_menu.png"), "Wayland");
     expect_same_menu(picture("menu_lit.png"), picture("wayland_restored.png"), "after F11");
