@@ -9,18 +9,10 @@
 # game (main menu), continue the kept game (main menu), continue (pause menu).
 set -eu
 vorpy=$1 new_game=$2 resume=$3 play_on=$4
-unset SDL_VIDEODRIVER  # the tests run with the dummy driver; this one needs the X server
+. "$(dirname "$0")/game_window.sh"
 pid= server=
-trap '[ -n "$pid" ] && kill $pid 2>/dev/null; [ -n "$server" ] && kill $server 2>/dev/null || true' EXIT
 
-start() {
-    SDL_AUDIODRIVER=dummy "$vorpy" --seed 7 --scale 1 >> real.log 2>&1 &
-    pid=$!
-    wid=$(timeout 20 xdotool search --sync --pid "$pid" --class vorpy | head -n 1)
-    xdotool windowfocus --sync "$wid"
-    xdotool mousemove --window "$wid" 0 0
-    sleep 1
-}
+start() { open_game_window "$vorpy" --seed 7 --scale 1; }
 click() {
     xdotool mousemove --window "$wid" "${1%,*}" "${1#*,}" click 1
     sleep 1

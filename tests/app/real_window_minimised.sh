@@ -12,16 +12,11 @@ vorpy=$1 new_game=$2
 unset SDL_VIDEODRIVER  # the tests run with the dummy driver; this one needs the X server
 . "$(dirname "$0")/game_window.sh"
 pid= wm=
-trap 'kill $pid $wm 2>/dev/null || true' EXIT
+trap 'kill ${wm:-} 2>/dev/null || true' EXIT
 start_window_manager
 
 start() {
-    SDL_AUDIODRIVER=dummy "$vorpy" --seed 7 --scale 1 >> real.log 2>&1 &
-    pid=$!
-    wid=$(timeout 20 xdotool search --sync --pid "$pid" --class vorpy | head -n 1)
-    xdotool windowactivate --sync "$wid"
-    xdotool mousemove --window "$wid" 0 0
-    sleep 1
+    open_game_window "$vorpy" --seed 7 --scale 1
     xdotool mousemove --window "$wid" "${new_game%,*}" "${new_game#*,}" click 1
     sleep 1
 }
