@@ -21,6 +21,13 @@ user=
 if [ "$(id -u)" = 0 ]; then
     user=nobody
     chown "$user" "$runtime"
+    # The test folder's links to the build's data may lead through folders closed to that
+    # user (a build inside mktemp's): copies in their place.
+    find "$folder" -maxdepth 1 -type l -print0 | while IFS= read -r -d '' link; do
+        target=$(readlink -f "$link")
+        rm "$link"
+        cp -r "$target" "$link"
+    done
     find "$folder" \( -type f -o -type d \) -exec chown "$user" {} +
     as_user() { runuser -u "$user" -- "$@"; }
 else
